@@ -1,0 +1,2 @@
+// (being written)
+#include "compiler/compiled_data.h"

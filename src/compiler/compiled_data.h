@@ -1,0 +1,20 @@
+// The level data that the game on the calculator reads: the contents of the string variable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The data-section length L = C + 18 of the variable file. Rebuilds EndCode first.
+uint16_t MeasureCompiledData();
+// Appends the C bytes of level data. Run right after MeasureCompiledData.
+void WriteCompiledData(std::string& out);
+// The size of level n's compiled record in its current category, modulo 256 (what CompiledSize holds).
+uint8_t MeasureLevelRecord(int n);
+// The same without the wrap: the number of bytes WriteLevelRecord really writes.
+int MeasureLevelRecordBytes(int n);
+// Appends level n's record with `worms` worm starts (1 for singleplayer records, 4 otherwise).
+void WriteLevelRecord(std::string& out, int n, int worms);
+// Rebuilds EndCode from EndType and EndMessage for a routine at calculator address a.
+void BuildEndCode(uint16_t a);
+// Bytes of the level block (default sprite, records, 0xFF, EndCode) as the data would hold it.
+int MeasureLevelBlock();

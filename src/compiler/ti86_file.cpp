@@ -1,0 +1,2 @@
+// (being written)
+#include "compiler/ti86_file.h"

@@ -1,0 +1,22 @@
+// The TI-86 variable file (".86S") holding the compiled data as one string variable.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+constexpr int MaxLevelBlock = 3968;  // past this the calculator addresses would wrap at 0xFFFF
+
+enum class CompileResult { Ok, TooLarge, IoError };
+
+struct CompileOutcome {
+  CompileResult Result = CompileResult::Ok;
+  int Error = 0;      // error number, for IoError
+  int BlockSize = 0;  // the level block's size, for TooLarge
+};
+
+// The variable name: FileName with ASCII letters in lower case.
+std::string MakeVariableName(std::string_view fileName);
+// The whole variable file for the document, or TooLarge (then `bytes` is left empty).
+CompileOutcome BuildVariableFile(std::string_view fileName, std::string& bytes);
+// Writes FileName + ".86S" atomically; nothing is written on a refusal.
+CompileOutcome CompileLevelFile();

@@ -1,0 +1,2 @@
+// (being written)
+#include "document/level_file.h"

@@ -1,0 +1,33 @@
+// Loading and saving the working file (FileName + ".LVL").
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "document/records.h"
+
+enum class LoadResult { Ok, OpenFailed, ReadFailed, WrongHeader, WrongVersion, BadLevelCount };
+
+struct LoadOutcome {
+  LoadResult Result = LoadResult::Ok;
+  int Error = 0;    // the system's error number, for OpenFailed
+  int Version = 0;  // the version byte found, for WrongVersion
+};
+
+// Checks a file image in the loader's order and, on success, copies the header and the slots
+// 1..LevelCount into `into` and sets `size`; on failure `into` is left as it was.
+LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into);
+
+// Loads FileName + ".LVL" into the document and sets LoadedFileSize. A failed load changes nothing.
+LoadOutcome LoadLevelFile();
+// Loads any path into `into`; `size` gets the file's length. Used by the command-line companion too.
+LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t& size);
+
+// The working file's bytes: the header, then slots 1..LevelCount.
+std::string LevelFileBytes(const LevelFile& file);
+
+// Writes the document to FileName + ".LVL" atomically. Returns 0, or the error number (101: short write).
+int SaveLevelFile();
+// The same for any path (the signal copy FileName + ".SAV" uses it).
+int SaveLevelFileTo(const std::string& path, const LevelFile& file);

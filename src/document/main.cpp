@@ -1,0 +1,2 @@
+// (being written: start-up)
+int main() { return 0; }

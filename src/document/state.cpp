@@ -1,0 +1,20 @@
+#include "document/state.h"
+
+#include <cstring>
+
+ProgramState State;
+
+namespace {
+// The global starts as it must even before anyone calls ResetState.
+struct StartUp {
+  StartUp() { ResetState(); }
+} startUp;
+}  // namespace
+
+void ResetState() {
+  std::memset(&State, 0, sizeof State);
+  State.Document.Header = InitialHeader();
+  State.LevelsListTop = 1;
+  State.ObjectsListTop = 1;
+  State.BallsListTop = 1;
+}

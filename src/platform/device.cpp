@@ -1,0 +1,39 @@
+#include "platform/device.h"
+
+#include <cstring>
+#include <stdexcept>
+
+const PaletteEntry StandardTextPalette[16] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},
+};
+
+void Device::SetTextMode() {
+  Mode = VideoMode::Text;
+  for (auto& row : Text)
+    for (auto& cell : row) cell = TextCell{};
+  for (int i = 0; i < 16; ++i) Palette[i] = StandardTextPalette[i];
+  CursorColumn = 1;
+  CursorRow = 1;
+}
+
+void Device::SetGraphicsMode() {
+  Mode = VideoMode::Graphics;
+  std::memset(Pixels, 0, sizeof Pixels);
+}
+
+void Device::SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+  Palette[index] = PaletteEntry{uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
+}
+
+namespace {
+Device* current = nullptr;
+}
+
+Device& TheDevice() {
+  if (!current) throw std::logic_error("no device set");
+  return *current;
+}
+
+void SetDevice(Device* device) { current = device; }

@@ -1,0 +1,79 @@
+// The one seam between the program and the machine: video memory, keyboard, mouse, time, cursor.
+// The console model and the graphics primitives write straight into the memory below; the device
+// shows it to the user whenever the program waits (ReadKey, KeyPressed, Delay, mouse reads).
+#pragma once
+
+#include <cstdint>
+
+constexpr int TextColumns = 80;
+constexpr int TextRows = 25;
+constexpr int GraphicsWidth = 320;
+constexpr int GraphicsHeight = 200;
+
+enum class VideoMode : uint8_t { Text, Graphics };
+
+// One text cell: a code page 437 byte and its colours.
+struct TextCell {
+  uint8_t Char = ' ';
+  uint8_t Fg = 7;  // 0..15
+  uint8_t Bg = 0;  // 0..7
+  bool operator==(const TextCell&) const = default;
+};
+
+struct PaletteEntry {
+  uint8_t R, G, B;  // 6-bit intensities, 0..63
+  bool operator==(const PaletteEntry&) const = default;
+};
+
+// Extended keys arrive as 0 and then one of these scan codes.
+enum ScanCode : uint8_t {
+  KeyF1 = 59, KeyF2 = 60, KeyF3 = 61, KeyF4 = 62, KeyF5 = 63, KeyF6 = 64, KeyF7 = 65, KeyF8 = 66,
+  KeyF9 = 67, KeyF10 = 68, KeyHome = 71, KeyUp = 72, KeyPgUp = 73, KeyLeft = 75, KeyRight = 77,
+  KeyEnd = 79, KeyDown = 80, KeyPgDn = 81, KeyIns = 82, KeyDel = 83, KeyF11 = 133, KeyF12 = 134,
+};
+
+struct MouseState {
+  int X = 0;  // 0..319
+  int Y = 0;  // 0..199
+  int Buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // Video memory, row-major, zero-based indices: Text[row][column], Pixels[y * 320 + x].
+  TextCell Text[TextRows][TextColumns];
+  uint8_t Pixels[GraphicsWidth * GraphicsHeight] = {};
+  PaletteEntry Palette[256] = {};
+  VideoMode Mode = VideoMode::Text;
+
+  // Hardware cursor, 1-based screen cell; shown in text mode where the console leaves it.
+  int CursorColumn = 1;
+  int CursorRow = 1;
+  bool CursorVisible = true;
+
+  // Text mode: clears the screen and restores the standard text palette.
+  virtual void SetTextMode();
+  // Graphics mode: clears the 320x200 surface to index 0.
+  virtual void SetGraphicsMode();
+  virtual void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+
+  virtual bool KeyPressed() = 0;
+  // One byte; an extended key is 0 and then its scan code on the next call.
+  virtual uint8_t ReadKey() = 0;
+
+  // The mouse driver's reset and status: true when a mouse can be used.
+  virtual bool ResetMouse() = 0;
+  virtual MouseState ReadMouse() = 0;
+  virtual void SetMousePosition(int x, int y) = 0;
+
+  virtual void Delay(int milliseconds) = 0;
+};
+
+// The standard VGA text colours 0..15 as 6-bit intensities.
+extern const PaletteEntry StandardTextPalette[16];
+
+// The device the program runs on; set once by main() or by a test.
+Device& TheDevice();
+void SetDevice(Device* device);

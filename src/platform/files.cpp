@@ -1,0 +1,2 @@
+// (being written)
+#include "platform/files.h"

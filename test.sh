@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test: unit, screen, end-to-end, a short
+# fuzzing run, and the benchmarks once each (figures only, never a pass/fail on time).
+set -euo pipefail
+cd "$(dirname "$0")"
+. scripts/deps.sh
+need_packages cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
+  libtifiles-dev pkg-config python3 python3-pyte tmux
+jobs=$(nproc)
+
+cmake -S . -B build/test -G Ninja -DTUNNELIX_WERROR=ON -DTUNNELIX_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/test -j "$jobs"
+
+cmake -S . -B build/fuzz -G Ninja -DTUNNELIX_FUZZ=ON -DTUNNELIX_TESTS=OFF -DTUNNELIX_WERROR=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/fuzz -j "$jobs"
+
+# Short fuzzing runs: any crash or sanitizer report fails the build.
+for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer")
+  corpus=build/fuzz/corpus/$name
+  mkdir -p "$corpus"
+  seeds=tests/fuzz/seeds/$name
+  echo "fuzzing $name for ${FUZZ_SECONDS:-20} s"
+  "$fuzzer" -max_total_time="${FUZZ_SECONDS:-20}" -print_final_stats=0 "$corpus" \
+    $( [ -d "$seeds" ] && echo "$seeds" ) >build/fuzz/$name.log 2>&1 \
+    || { tail -50 build/fuzz/$name.log; echo "fuzzer $name failed"; exit 1; }
+done
+
+for bench in build/test/bench/bench_*; do
+  [ -x "$bench" ] || continue
+  "$bench" --benchmark_min_time=0.05 >/dev/null || { echo "benchmark $bench failed"; exit 1; }
+done
+
+cd build/test && ctest --output-on-failure -j "$jobs"
