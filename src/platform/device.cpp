@@ -27,6 +27,8 @@ void Device::SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t 
   Palette[index] = PaletteEntry{uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
 }
 
+std::string (*TerminationHook)(int signal) = nullptr;
+
 namespace {
 Device* current = nullptr;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int TextColumns = 80;
 constexpr int TextRows = 25;
@@ -69,7 +70,16 @@ class Device {
   virtual void SetMousePosition(int x, int y) = 0;
 
   virtual void Delay(int milliseconds) = 0;
+
+  // Ends the session: the terminal is given back as it was, then rows first..last (1-based) of the
+  // text memory are written into it, so that a farewell or a report stays visible. first > last
+  // writes nothing.
+  virtual void Close(int firstRow, int lastRow) = 0;
 };
+
+// Called once when SIGINT, SIGTERM or SIGHUP ends the program, outside the signal handler and before
+// the terminal is restored; returns a line for standard error (empty for none). Set by main().
+extern std::string (*TerminationHook)(int signal);
 
 // The standard VGA text colours 0..15 as 6-bit intensities.
 extern const PaletteEntry StandardTextPalette[16];
