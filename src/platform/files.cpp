@@ -1,2 +1,118 @@
-// (being written)
 #include "platform/files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A short write or a full disk is reported as the disk-full code, whatever the system said.
+constexpr int DiskFull = 101;
+
+int ErrorOf(int err) { return err == ENOSPC || err == EDQUOT ? DiskFull : err; }
+
+std::string DirectoryOf(const std::string& path) {
+  std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+int WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrorOf(errno);
+    }
+    if (n == 0) return DiskFull;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int WriteDirect(const std::string& path, std::string_view bytes) {
+  // Device files (e.g. /dev/null, /dev/full) cannot be replaced by a rename: write them in place.
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = WriteAll(fd, bytes);
+  if (close(fd) != 0 && err == 0) err = ErrorOf(errno);
+  return err;
+}
+
+}  // namespace
+
+int WriteFileAtomic(const std::string& path, std::string_view bytes) {
+  struct stat target {};
+  bool exists = stat(path.c_str(), &target) == 0;
+  if (exists && S_ISDIR(target.st_mode)) return EISDIR;
+  if (exists && (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode) || S_ISFIFO(target.st_mode)))
+    return WriteDirect(path, bytes);
+
+  // A new file gets the usual mode for a user's file, as open(O_CREAT, 0666) under the umask would.
+  mode_t mode;
+  if (exists) {
+    mode = target.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  std::string temp = path + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) {
+    int err = errno;
+    // A name that is too long only once the suffix is added: try a short name in the same directory.
+    if (err != ENAMETOOLONG) return err;
+    temp = DirectoryOf(path) + "/.tx.XXXXXX";
+    fd = mkstemp(temp.data());
+    if (fd < 0) return errno;
+  }
+
+  int err = WriteAll(fd, bytes);
+  if (err == 0 && fchmod(fd, mode) != 0) err = errno;
+  // Keep the owner too where we may (as root); a refusal is no reason to lose the save.
+  if (err == 0 && exists && fchown(fd, target.st_uid, target.st_gid) != 0) errno = 0;
+  if (err == 0 && fsync(fd) != 0) err = ErrorOf(errno);
+  if (close(fd) != 0 && err == 0) err = ErrorOf(errno);
+  if (err == 0 && rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.c_str());
+    return err;
+  }
+
+  // Make the rename itself durable; failure here does not undo a completed write.
+  int dir = open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    fsync(dir);
+    close(dir);
+  }
+  return 0;
+}
+
+int ReadWholeFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  std::string out;
+  char buffer[65536];
+  int err = 0;
+  for (;;) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (err == 0) bytes = std::move(out);
+  return err;
+}
