@@ -1,2 +1,79 @@
-// (being written)
 #include "document/level_file.h"
+
+#include <cstring>
+
+#include "document/state.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr size_t HeaderBytes = sizeof(LevelFileHeader);
+constexpr size_t LevelBytes = sizeof(Level);
+constexpr size_t MaxFileImage = HeaderBytes + LevelBytes * MaxLevels;
+
+LoadOutcome Failed(LoadResult result) {
+  LoadOutcome outcome;
+  outcome.Result = result;
+  return outcome;
+}
+
+std::string WorkingFilePath() { return State.FileName.Text() + ".LVL"; }
+
+}  // namespace
+
+LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into) {
+  // Everything is checked on the image before anything is copied, so a refused file changes nothing.
+  if (bytes.size() < HeaderBytes) return Failed(LoadResult::ReadFailed);
+  LevelFileHeader header;
+  std::memcpy(&header, bytes.data(), HeaderBytes);
+
+  // Never more than the 64 slots there are, whatever the count says.
+  int records = header.LevelCount < MaxLevels ? header.LevelCount : MaxLevels;
+  if (bytes.size() < HeaderBytes + LevelBytes * records) return Failed(LoadResult::ReadFailed);
+
+  if (std::memcmp(header.Signature, Signature, sizeof Signature) != 0) return Failed(LoadResult::WrongHeader);
+  if (header.FileVersion != CurrentFileVersion) {
+    LoadOutcome outcome = Failed(LoadResult::WrongVersion);
+    outcome.Version = header.FileVersion;
+    return outcome;
+  }
+  int sum = header.SingleCount + header.MultiCount + header.RaceCount + header.CtfCount;
+  if (header.LevelCount > MaxLevels || sum != header.LevelCount) return Failed(LoadResult::BadLevelCount);
+
+  into.Header = header;
+  for (int i = 1; i <= records; ++i)
+    std::memcpy(&into.Levels[i], bytes.data() + HeaderBytes + LevelBytes * (i - 1), LevelBytes);
+  return LoadOutcome{};
+}
+
+LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t& size) {
+  std::string bytes;
+  uint64_t length = 0;
+  // Bytes past the largest possible document are never needed; they only count in the length.
+  int readError = 0;
+  int err = ReadFilePrefix(path, MaxFileImage, bytes, length, readError);
+  if (err != 0 || readError != 0) {
+    LoadOutcome outcome = Failed(err != 0 ? LoadResult::OpenFailed : LoadResult::ReadFailed);
+    outcome.Error = err != 0 ? err : readError;
+    return outcome;
+  }
+  LoadOutcome outcome = LoadLevelBytes(
+      std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), into);
+  if (outcome.Result == LoadResult::Ok) size = length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
+  return outcome;
+}
+
+LoadOutcome LoadLevelFile() { return LoadLevelFileFrom(WorkingFilePath(), State.Document, State.LoadedFileSize); }
+
+std::string LevelFileBytes(const LevelFile& file) {
+  int records = file.Header.LevelCount < MaxLevels ? file.Header.LevelCount : MaxLevels;
+  std::string bytes(reinterpret_cast<const char*>(&file.Header), HeaderBytes);
+  for (int i = 1; i <= records; ++i) bytes.append(reinterpret_cast<const char*>(&file.Levels[i]), LevelBytes);
+  return bytes;
+}
+
+int SaveLevelFile() { return SaveLevelFileTo(WorkingFilePath(), State.Document); }
+
+int SaveLevelFileTo(const std::string& path, const LevelFile& file) {
+  return WriteFileAtomic(path, LevelFileBytes(file));
+}

@@ -11,12 +11,13 @@ enum class LoadResult { Ok, OpenFailed, ReadFailed, WrongHeader, WrongVersion, B
 
 struct LoadOutcome {
   LoadResult Result = LoadResult::Ok;
-  int Error = 0;    // the system's error number, for OpenFailed
+  int Error = 0;    // the system's error number, for OpenFailed (and ReadFailed by a failing read)
   int Version = 0;  // the version byte found, for WrongVersion
 };
 
-// Checks a file image in the loader's order and, on success, copies the header and the slots
-// 1..LevelCount into `into` and sets `size`; on failure `into` is left as it was.
+// Checks a file image in the loader's order (length, signature, version, level counts) and, on
+// success, copies the header and the slots 1..LevelCount into `into`; on failure `into` is left as it
+// was. Bytes after the last record are ignored.
 LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into);
 
 // Loads FileName + ".LVL" into the document and sets LoadedFileSize. A failed load changes nothing.

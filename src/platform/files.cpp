@@ -116,3 +116,37 @@ int ReadWholeFile(const std::string& path, std::string& bytes) {
   if (err == 0) bytes = std::move(out);
   return err;
 }
+
+int ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& bytes, uint64_t& length,
+                   int& readError) {
+  bytes.clear();
+  length = 0;
+  readError = 0;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  std::string out(maxBytes, '\0');
+  size_t done = 0;
+  int err = 0;
+  while (done < maxBytes) {
+    ssize_t n = read(fd, out.data() + done, maxBytes - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  struct stat st {};
+  bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  close(fd);
+  if (err != 0) {
+    readError = err;
+    return 0;
+  }
+  out.resize(done);
+  length = done;
+  if (regular && static_cast<uint64_t>(st.st_size) > length) length = static_cast<uint64_t>(st.st_size);
+  bytes = std::move(out);
+  return 0;
+}
