@@ -1,2 +1,267 @@
-// (being written)
 #include "compiler/compiled_data.h"
+
+#include "document/state.h"
+
+// Counts beyond the limits of the records (possible only in a damaged file) are taken at the limit,
+// so nothing is ever read outside a record; measuring and writing share these rules.
+
+namespace {
+
+constexpr uint16_t BlockAddress = 0xF080;  // where the game places the first byte of the level block
+constexpr int MaxEndCode = 255;
+constexpr int MessagePrefix = 9;           // bytes of the MESSAGE routine before its text
+constexpr int SmallerMessagePrefix = 15;   // the same for SMALLER MSG
+
+int AtMost(int value, int limit) { return value < limit ? value : limit; }
+
+void Put16(std::string& out, int value) {
+  out += char(value & 0xFF);
+  out += char((value >> 8) & 0xFF);
+}
+
+int SpriteSizeOf(const Sprite& s) { return AtMost(s.Size, MaxSpriteSize); }
+
+// The levels that get a record, as ranges of overall level numbers (empty when first > last).
+struct Range {
+  int First = 1;
+  int Last = 0;
+};
+
+struct RecordPlan {
+  int S, M, R, K;
+  Range Single, Multi, Race, Ctf;
+};
+
+RecordPlan PlanRecords() {
+  const LevelFileHeader& h = Header();
+  RecordPlan p;
+  p.S = AtMost(h.SingleCount, MaxLevels);
+  p.M = AtMost(h.MultiCount, MaxLevels - p.S);
+  p.R = AtMost(h.RaceCount, MaxLevels - p.S - p.M);
+  p.K = AtMost(h.CtfCount, MaxLevels - p.S - p.M - p.R);
+  // Ranges are cut to their category, so a stray range never reaches into the next one.
+  if (h.GameFirst[1] != 0) p.Single = {h.GameFirst[1], p.S};
+  p.Multi = {p.S + 1, p.S + p.M};
+  int race = p.S + p.M, ctf = race + p.R;
+  if (h.GameFirst[8] != 0) p.Race = {race + h.GameFirst[8], race + AtMost(h.GameLast[8], p.R)};
+  if (h.GameFirst[9] != 0) p.Ctf = {ctf + h.GameFirst[9], ctf + AtMost(h.GameLast[9], p.K)};
+  return p;
+}
+
+int SumOfRecords(Range r) {
+  int sum = 0;
+  for (int n = r.First; n <= r.Last; ++n) sum += MeasureLevelRecordBytes(n);
+  return sum;
+}
+
+int GameLevelsOf(int g) {
+  const LevelFileHeader& h = Header();
+  return h.GameFirst[g] == 0 ? 0 : uint8_t(h.GameLast[g] - h.GameFirst[g] + 1);
+}
+
+// One entry for the singleplayer game, one per level of the PEAWORM and TRON ranges.
+int HiscoreEntries() { return (Header().GameFirst[1] != 0 ? 1 : 0) + GameLevelsOf(2) + GameLevelsOf(3); }
+
+// The routine keeps its closing 0x00 within 255 bytes: a longer message is shortened in the routine.
+int EndTextLength(int prefix) { return AtMost(Header().EndMessage.Size(), MaxEndCode - prefix - 1); }
+
+int EndCodeLength() {
+  switch (Header().EndType) {
+    case 1: return MessagePrefix + EndTextLength(MessagePrefix) + 1;
+    case 2: return SmallerMessagePrefix + EndTextLength(SmallerMessagePrefix) + 1;
+    default: return 1;
+  }
+}
+
+struct Sums {
+  int Sp, Mp, Race, Ctf;
+};
+
+Sums SumsOf(const RecordPlan& p) {
+  return {SumOfRecords(p.Single), SumOfRecords(p.Multi), SumOfRecords(p.Race), SumOfRecords(p.Ctf)};
+}
+
+void WriteRecords(std::string& out, Range r, int worms) {
+  for (int n = r.First; n <= r.Last; ++n) WriteLevelRecord(out, n, worms);
+}
+
+}  // namespace
+
+int MeasureLevelRecordBytes(int n) {
+  const LevelFileHeader& h = Header();
+  const Level& lv = LevelAt(n);
+  int objects = 0;
+  for (int k = 1; k <= AtMost(lv.ObjectCount, MaxObjects); ++k)
+    if (lv.Objects[k].Type > 0) ++objects;
+  int size = 12 + AtMost(lv.SpriteSize, MaxSpriteSize) + 3 * AtMost(lv.BallCount, MaxBalls) + 5 * objects;
+  int s = h.SingleCount, m = h.MultiCount, r = h.RaceCount;
+  if (n > s) size += lv.Name.Size() + 10;
+  if (n > s + m) size += 2;
+  if (n > s + m + r) size += 2;
+  return size;
+}
+
+uint8_t MeasureLevelRecord(int n) { return uint8_t(MeasureLevelRecordBytes(n)); }
+
+void WriteLevelRecord(std::string& out, int n, int worms) {
+  const LevelFileHeader& h = Header();
+  const Level& lv = LevelAt(n);
+  int s = h.SingleCount, m = h.MultiCount, r = h.RaceCount;
+  if (n > s) {
+    out.append(reinterpret_cast<const char*>(lv.Name.Chars), lv.Name.Size());
+    out += '\0';
+  }
+  out += char(lv.PeaCount);
+  out += char(lv.Delay);
+  out += char(lv.Growth);
+  out += char(lv.StartLength);
+  int sprite = AtMost(lv.SpriteSize, MaxSpriteSize);
+  out += char(sprite);
+  for (int i = 1; i <= sprite; ++i) out += char(lv.SpriteRows[i]);
+  int balls = AtMost(lv.BallCount, MaxBalls);
+  out += char(balls);
+  for (int b = 1; b <= balls; ++b) {
+    out += char(lv.Balls[b].Y);
+    out += char(lv.Balls[b].X);
+    out += char(lv.Balls[b].Direction);
+  }
+  for (int w = 1; w <= AtMost(worms, MaxWorms); ++w) {
+    out += char(lv.Worms[w].Direction);
+    out += char(lv.Worms[w].Y);
+    out += char(lv.Worms[w].X);
+  }
+  out += char(lv.FieldWidth);
+  out += char(lv.FieldHeight);
+  if (n > s + m) {
+    out += char(lv.Flag1Y);
+    out += char(lv.Flag1X);
+  }
+  if (n > s + m + r) {
+    out += char(lv.Flag2Y);
+    out += char(lv.Flag2X);
+  }
+  for (int k = 1; k <= AtMost(lv.ObjectCount, MaxObjects); ++k) {
+    const LevelObject& o = lv.Objects[k];
+    if (o.Type <= 0) continue;
+    uint8_t last = o.Y2;
+    // A bar that reaches the bottom gets the height that ends at the bottom of the field.
+    if (o.Type == ObjBar && o.Y1 + o.Y2 == 255) {
+      int bottom = lv.FieldHeight > 57 ? lv.FieldHeight : 57;
+      last = uint8_t(bottom - o.Y1);
+    }
+    out += char(o.Type);
+    out += char(o.X1);
+    out += char(o.Y1);
+    out += char(o.X2);
+    out += char(last);
+  }
+  out += '\0';
+}
+
+void BuildEndCode(uint16_t a) {
+  LevelFileHeader& h = Header();
+  uint8_t code[MaxEndCode];
+  int size = 0;
+  auto put = [&](int byte) { code[size++] = uint8_t(byte); };
+  int prefix = 0;
+  switch (h.EndType) {
+    case 1: {
+      uint16_t text = uint16_t(a + MessagePrefix);
+      put(0x21), put(text & 0xFF), put(text >> 8);  // LD HL,text
+      put(0xCD), put(0x37), put(0x4A);               // CALL 4A37h: large-font text
+      put(0xC3), put(0xAA), put(0x55);               // JP 55AAh: wait for a key
+      prefix = MessagePrefix;
+      break;
+    }
+    case 2: {
+      uint16_t text = uint16_t(a + SmallerMessagePrefix);
+      put(0x21), put(0x00), put(0x1C);               // LD HL,1C00h
+      put(0x22), put(0x7C), put(0xC3);               // LD (C37Ch),HL: small-font pen
+      put(0x21), put(text & 0xFF), put(text >> 8);  // LD HL,text
+      put(0xCD), put(0xA5), put(0x4A);               // CALL 4AA5h: small-font text
+      put(0xC3), put(0xAA), put(0x55);               // JP 55AAh
+      prefix = SmallerMessagePrefix;
+      break;
+    }
+    default:
+      put(0xC9);  // RET
+      break;
+  }
+  if (prefix != 0) {
+    int text = EndTextLength(prefix);
+    for (int i = 0; i < text; ++i) put(h.EndMessage.Chars[i]);
+    put(0x00);
+  }
+  // The bytes beyond the new length stay as they were, as in every counted string.
+  h.EndCode.Length = uint8_t(size);
+  for (int i = 0; i < size; ++i) h.EndCode.Chars[i] = code[i];
+}
+
+int MeasureLevelBlock() {
+  RecordPlan p = PlanRecords();
+  Sums sums = SumsOf(p);
+  return 1 + SpriteSizeOf(Header().DefaultSprite) + sums.Sp + 1 + EndCodeLength() + sums.Mp + sums.Race + sums.Ctf;
+}
+
+uint16_t MeasureCompiledData() {
+  const LevelFileHeader& h = Header();
+  RecordPlan p = PlanRecords();
+  Sums sums = SumsOf(p);
+  int x = 1 + SpriteSizeOf(h.DefaultSprite) + sums.Sp;
+  BuildEndCode(uint16_t(BlockAddress + 1 + x));
+  int length = x + h.EndCode.Length + sums.Mp + sums.Race + sums.Ctf + h.Title.Size() + h.Description.Size() +
+               53 + 5 * HiscoreEntries();
+  return uint16_t(length);
+}
+
+void WriteCompiledData(std::string& out) {
+  const LevelFileHeader& h = Header();
+  RecordPlan p = PlanRecords();
+  Sums sums = SumsOf(p);
+  int sprite = SpriteSizeOf(h.DefaultSprite);
+  int endCode = h.EndCode.Size();
+
+  out += char(0x77);
+  out += char(0x61);
+  out.append(reinterpret_cast<const char*>(h.Title.Chars), h.Title.Size());
+  out += '\0';
+  out.append(reinterpret_cast<const char*>(h.Description.Chars), h.Description.Size());
+  out += '\0';
+  Put16(out, 1 + sprite + sums.Sp + 1 + endCode + sums.Mp + sums.Race + sums.Ctf);
+
+  // GameStart[1..9]: the calculator address of each game type's first record, or 0.
+  Put16(out, p.S == 0 ? 0 : BlockAddress + 1 + sprite);
+  int mpStart = BlockAddress + 2 + sprite + sums.Sp + endCode;
+  for (int g = 2; g <= 7; ++g) {
+    if (h.GameFirst[g] == 0) {
+      Put16(out, 0);
+      continue;
+    }
+    int before = AtMost(h.GameFirst[g] - 1, p.M);
+    Put16(out, mpStart + SumOfRecords({p.S + 1, p.S + before}));
+  }
+  int raceStart = mpStart + sums.Mp;
+  Put16(out, p.R == 0 ? 0 : raceStart);
+  int ctfStart = raceStart + sums.Race;
+  Put16(out, p.K == 0 ? 0 : ctfStart);
+
+  for (int g = 1; g <= 9; ++g) out += char(GameLevelsOf(g));
+  out += char(0x2A);
+
+  // The level block.
+  out += char(sprite);
+  for (int i = 1; i <= sprite; ++i) out += char(h.DefaultSprite.Rows[i]);
+  WriteRecords(out, p.Single, 1);
+  out += char(0xFF);
+  out.append(reinterpret_cast<const char*>(h.EndCode.Chars), endCode);
+  WriteRecords(out, p.Multi, MaxWorms);
+  WriteRecords(out, p.Race, MaxWorms);
+  WriteRecords(out, p.Ctf, MaxWorms);
+
+  // The empty high-score tables.
+  for (int i = HiscoreEntries(); i > 0; --i) {
+    out += '\0';
+    out += '\0';
+    out.append(reinterpret_cast<const char*>(h.HiscoreName), 3);
+  }
+}
