@@ -1,2 +1,6 @@
-// (being written)
-int main() { return 0; }
+#include <string>
+
+#include "levelconv/levelconv.h"
+
+// One argument: the file to convert in place. None (or an empty one): standard input to standard output.
+int main(int argc, char** argv) { return RunLevelConv(argc > 1 ? argv[1] : ""); }
