@@ -1,1 +1,72 @@
-// (being written)
+// Start-up, the main loop and the farewell.
+#include "document/app_startup.h"
+
+#include "console/console.h"
+#include "document/app_reports.h"
+#include "document/level_file.h"
+#include "document/state.h"
+#include "editors/main_menu.h"
+#include "platform/device.h"
+
+namespace {
+void StartUp() {
+  DrawScreenFrame();
+  DrawHeading(0, "LOADING TUNNELIX...");
+  WriteItem("1", ": TUNNELIX STARTED");
+  WriteLineEnd();
+  WriteItem("2", ": MOUSE... ");
+  if (TheDevice().ResetMouse()) {
+    State.MousePresent = true;
+    WriteText(" FOUND");
+    WriteLineEnd();
+  } else {
+    State.MousePresent = false;
+    WriteText(" NOT FOUND!");
+    WriteLineEnd();
+    DiscardKey();
+  }
+  WriteItem("3", ": SEARCHING FOR LEVELS");
+  WriteLineEnd();
+}
+
+void WriteFarewell() {
+  SetOutputArea(1, 1, 80, 25);
+  SetForeground(7);
+  SetBackground(0);
+  ClearArea();
+  WriteIn(7, "EXITING ");
+  WriteIn(15, "TUNNELIX 0.53");
+  WriteIn(7, ".");
+  WriteLineEnd();
+  WriteText("BYEBYE..");
+  WriteLineEnd();
+  WriteLineEnd();
+}
+}  // namespace
+
+int RunTunnelix() {
+  try {
+    StartUp();
+    ChooseLevelFile(true);
+    do {
+      MainMenu();
+      ExitMenu();
+    } while (!State.QuitRequested);
+    WriteFarewell();
+    TheDevice().Close(1, 3);
+    return 0;
+  } catch (const ProgramEnd& end) {
+    TheDevice().Close(end.FirstRow, end.LastRow);
+    return end.Code;
+  }
+}
+
+std::string SaveCopyOnSignal(int) {
+  // LoadedFileSize is set only by a successful load: before that there is nothing of the user's.
+  if (State.LoadedFileSize == 0) return "";
+  std::string path = State.FileName.Text() + ".SAV";
+  int error = SaveLevelFileTo(path, State.Document);
+  if (error != 0)
+    return "tunnelix: could not write the open document to " + path + " (error " + std::to_string(error) + ")";
+  return "tunnelix: the open document was written to " + path;
+}

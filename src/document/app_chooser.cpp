@@ -1,0 +1,116 @@
+// The file chooser: create or open a working file.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "document/app_reports.h"
+#include "document/app_startup.h"
+#include "document/level_file.h"
+#include "document/state.h"
+#include "platform/device.h"
+
+namespace {
+// The chooser opens a listed file as its stem + ".LVL" and saves it back under that name, so only
+// names of that exact form are listed: the stem is what FileName can hold.
+bool IsWorkingFileName(const std::string& name) {
+  size_t first = name.find(".LVL");
+  return first != std::string::npos && first >= 1 && first <= 8 && first + 4 == name.size();
+}
+
+bool IsDirectory(const char* name) {
+  struct stat st;
+  return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Loads FileName; on failure writes the report at the cursor. At start-up a failure ends the
+// program; later the open document and its name stay as they were.
+bool OpenChosenFile(const std::string& previousName, bool firstTime) {
+  LoadOutcome outcome = LoadLevelFile();
+  if (outcome.Result == LoadResult::Ok) return true;
+  int lines = WriteLoadReport(outcome);
+  if (firstTime) EndAfterReport(0, lines);
+  WaitAfterReport();
+  State.FileName.Set(previousName);
+  return false;
+}
+
+bool CreateChosenFile(const std::string& previousName, bool firstTime) {
+  if (!LevelFileExists(State.FileName.Text() + ".LVL")) {
+    int error = SaveLevelFile();
+    if (error != 0) {
+      int lines = WriteErrorReport("FAILED SAVING LEVEL FILE!", error);
+      if (firstTime) EndAfterReport(error, lines);
+      WaitAfterReport();
+      State.FileName.Set(previousName);
+      return false;
+    }
+  }
+  return OpenChosenFile(previousName, firstTime);
+}
+}  // namespace
+
+bool LevelFileExists(const std::string& name) {
+  if (name.empty()) return false;
+  FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+std::vector<std::string> FindLevelFiles(size_t limit) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(".");
+  if (!dir) return names;
+  while (names.size() < limit) {
+    dirent* entry = readdir(dir);
+    if (!entry) break;
+    std::string name = entry->d_name;
+    if (IsWorkingFileName(name) && !IsDirectory(entry->d_name)) names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
+bool ChooseLevelFile(bool firstTime) {
+  std::vector<std::string> names = FindLevelFiles(7);
+  if (firstTime) {
+    WriteItem("4", ": ALL DONE!");
+    WriteLineEnd();
+    TheDevice().Delay(250);
+  }
+  std::string previousName = State.FileName.Text();
+  for (;;) {
+    DrawHeading(0, "CHOOSE LEVELFILE");
+    WriteItem("1", ": CREATE NEW FILE");
+    WriteLineEnd();
+    WriteItem("2", ": EDIT EXISTING");
+    WriteLineEnd();
+    for (size_t i = 0; i < names.size(); ++i) {
+      WriteItem(IntToStr(long(i) + 3), ": EDIT");
+      WriteValue(" " + names[i]);
+      WriteLineEnd();
+    }
+    uint8_t answer = ChooseMenuItem(uint8_t(2 + names.size()), 2);
+    if (answer == MenuBack) {
+      // Leaving the chooser reached from the exit menu must not drop the open document.
+      if (firstTime) throw ProgramEnd{0, 1, 0};
+      return false;
+    }
+    if (answer == 1) {
+      State.FileName.Set(PromptText("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION", "WORMLVL1", 8));
+      return CreateChosenFile(previousName, firstTime);
+    }
+    if (answer == 2) {
+      State.FileName.Set(PromptText("ENTER FILENAME", "W/O EXTENSION", "WORMLVL1", 8));
+      return OpenChosenFile(previousName, firstTime);
+    }
+    if (answer >= 3 && answer < 3 + names.size()) {
+      SetOutputArea(1, PromptAreaTop, 40, 24);
+      const std::string& name = names[answer - 3];
+      State.FileName.Set(name.substr(0, name.find(".LVL")));
+      return OpenChosenFile(previousName, firstTime);
+    }
+  }
+}

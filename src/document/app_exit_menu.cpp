@@ -1,0 +1,91 @@
+// The exit menu: compile, save, quit, load another file or go back to editing.
+#include "compiler/ti86_file.h"
+#include "console/console.h"
+#include "document/app_reports.h"
+#include "document/app_startup.h"
+#include "document/level_file.h"
+#include "document/state.h"
+#include "platform/device.h"
+
+namespace {
+// A failed save keeps the program and the document: the file on disk is untouched (atomic save).
+bool SaveOrReport() {
+  int error = SaveLevelFile();
+  if (error == 0) return true;
+  OpenPromptArea();
+  WriteErrorReport("FAILED SAVING LEVEL FILE!", error);
+  WaitAfterReport();
+  return false;
+}
+
+// Data the calculator cannot address is refused before anything is written; a write failure after
+// the working file was saved ends the program with its number.
+bool CompileOrReport() {
+  CompileOutcome outcome = CompileLevelFile();
+  if (outcome.Result == CompileResult::Ok) return true;
+  OpenPromptArea();
+  if (outcome.Result == CompileResult::TooLarge) {
+    WriteTooLargeReport(outcome);
+    WaitAfterReport();
+    return false;
+  }
+  int lines = WriteErrorReport("FAILED WRITING .86S FILE!", outcome.Error);
+  EndAfterReport(outcome.Error, lines);
+}
+
+void AskReallyQuit() {
+  SetOutputArea(1, 8, 40, 8);
+  WriteIn(7, "REALLY QUIT ");
+  WriteIn(8, "[Y/N]");
+  WriteIn(7, "> ");
+  for (;;) {
+    uint8_t key = TheDevice().ReadKey();
+    if (key == 0) {
+      TheDevice().ReadKey();  // the scan code of an extended key
+      continue;
+    }
+    if (key == 'Y' || key == 'y') {
+      State.QuitRequested = true;
+      return;
+    }
+    if (key == 'N' || key == 'n') return;
+  }
+}
+}  // namespace
+
+void ExitMenu() {
+  for (;;) {
+    DrawHeading(0, "CHOOSE LEVELFILE");
+    WriteItem("1", ": COMPILE, SAVE AND QUIT");
+    WriteLineEnd();
+    WriteItem("2", ": SAVE ");
+    WriteValue(State.FileName.Text() + ".LVL");
+    WriteLineEnd();
+    WriteItem("3", ": QUIT");
+    WriteLineEnd();
+    WriteItem("4", ": LOAD");
+    WriteLineEnd();
+    WriteItem("5", ": CONTINUE EDITING");
+    WriteLineEnd();
+    WriteLineEnd();
+    uint8_t answer = ChooseMenuItem(5, 0);
+    switch (answer) {
+      case 1:
+        if (SaveOrReport() && CompileOrReport()) State.QuitRequested = true;
+        break;
+      case 2:
+        SaveOrReport();
+        break;
+      case 3:
+        AskReallyQuit();
+        break;
+      case 4:
+        // A cancelled or failed load shows this menu again over the unchanged document.
+        if (!ChooseLevelFile(false)) continue;
+        break;
+      default:
+        break;
+    }
+    if (State.QuitRequested || (answer >= 4 && answer != MenuBack)) return;
+  }
+}

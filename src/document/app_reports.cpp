@@ -1,0 +1,79 @@
+#include "document/app_reports.h"
+
+#include "compiler/ti86_file.h"
+#include "console/console.h"
+#include "document/app_startup.h"
+#include "platform/device.h"
+
+namespace {
+void WriteWarning(std::string_view what) {
+  WriteIn(15, "WARNING!! ");
+  WriteIn(7, what);
+  WriteLineEnd();
+}
+}  // namespace
+
+int WriteLoadReport(const LoadOutcome& outcome) {
+  switch (outcome.Result) {
+    case LoadResult::Ok:
+      return 0;
+    case LoadResult::OpenFailed:
+      return WriteErrorReport("FAILED OPENING LEVEL FILE!", outcome.Error);
+    case LoadResult::ReadFailed:
+      WriteWarning("ERROR READING LEVEL FILE!");
+      return 1;
+    case LoadResult::WrongHeader:
+      WriteWarning("WRONG HEADER!");
+      return 1;
+    case LoadResult::WrongVersion:
+      WriteText("CAN'T READ FILE VERSION " + IntToStr(outcome.Version) + ".");
+      WriteLineEnd();
+      return 1;
+    case LoadResult::BadLevelCount:
+      // More than 64 levels, or counts that do not add up: the records cannot be trusted.
+      WriteWarning("BAD LEVEL COUNT!");
+      return 1;
+  }
+  return 0;
+}
+
+int WriteErrorReport(std::string_view failure, int error) {
+  WriteWarning(failure);
+  WriteText("RUNTIME ERROR #" + IntToStr(error));
+  WriteLineEnd();
+  return 2;
+}
+
+int WriteTooLargeReport(const CompileOutcome& outcome) {
+  WriteWarning("TOO MUCH LEVEL DATA!");
+  WriteText("LEVELS NEED " + IntToStr(outcome.BlockSize) + " BYTES, AT MOST " + IntToStr(MaxLevelBlock) + ".");
+  WriteLineEnd();
+  return 2;
+}
+
+void OpenPromptArea() {
+  SetOutputArea(1, PromptAreaTop, 40, 24);
+  SetBackground(0);
+  SetForeground(7);
+  ClearArea();
+}
+
+void DiscardKey() {
+  if (TheDevice().ReadKey() == 0) TheDevice().ReadKey();
+}
+
+void WaitAfterReport() {
+  WriteIn(8, "PRESS A KEY");
+  SetForeground(7);
+  DiscardKey();
+}
+
+void EndAfterReport(int code, int lines, int areaTop) {
+  int last = areaTop + CursorRow() - 2;
+  int first = last - lines + 1;
+  // Only the report's own cells go to the terminal, not the divider and the panel beside it.
+  SetOutputArea(41, first, 80, last);
+  SetBackground(0);
+  ClearArea();
+  throw ProgramEnd{code, first, last};
+}

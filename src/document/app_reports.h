@@ -1,0 +1,26 @@
+// The reports of failed loads, saves and compiles, written on the console at the cursor.
+#pragma once
+
+#include <string_view>
+
+#include "compiler/ti86_file.h"
+#include "document/level_file.h"
+
+constexpr int PromptAreaTop = 15;
+
+// Each report ends its line; each returns the number of lines it wrote.
+int WriteLoadReport(const LoadOutcome& outcome);
+int WriteErrorReport(std::string_view failure, int error);  // "WARNING!! " failure, then the number
+int WriteTooLargeReport(const CompileOutcome& outcome);
+
+// Clears the prompt area and leaves it as the output area, so that a report can follow.
+void OpenPromptArea();
+// After a report in the prompt area that the program survives: a hint, then one key (both bytes
+// of an extended key) is taken.
+void WaitAfterReport();
+// Waits for one key and discards it, both bytes of an extended key.
+void DiscardKey();
+
+// Ends the program after a report of `lines` lines that ends just above the cursor in an area whose
+// top row is `areaTop`: those rows stay in the user's terminal.
+[[noreturn]] void EndAfterReport(int code, int lines, int areaTop = PromptAreaTop);

@@ -1,0 +1,31 @@
+// The frame around the document: start-up, the file chooser, the exit menu and the end of the program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The whole run, from the frame to the farewell. Returns the exit code; the device is closed.
+int RunTunnelix();
+
+// The file chooser. Returns true when a file was loaded. At start-up (firstTime) every way out
+// but a load ends the program; later a cancel or a failure leaves the open document as it was.
+bool ChooseLevelFile(bool firstTime);
+
+// The exit menu; returns to the caller, which shows the main menu again unless QuitRequested is set.
+void ExitMenu();
+
+// True when the name is not empty and a file of that name can be opened for reading.
+bool LevelFileExists(const std::string& name);
+
+// The working files of the current directory as the chooser lists them (at most `limit`).
+std::vector<std::string> FindLevelFiles(size_t limit);
+
+// Set as TerminationHook: writes the open document to FileName + ".SAV" and says where it went.
+std::string SaveCopyOnSignal(int signal);
+
+// Thrown to end the program from inside a screen; RunTunnelix closes the device over the rows given.
+struct ProgramEnd {
+  int Code;
+  int FirstRow;
+  int LastRow;
+};
