@@ -7,23 +7,50 @@
 #include <string_view>
 
 // --- console model -------------------------------------------------------------------------------
+// The state (area, cursor, colours) is State.Console; the device's hardware cursor follows the cursor.
+// A rectangle of screen cells, inclusive.
+struct Area {
+  int Left, Top, Right, Bottom;
+};
+// The fixed regions of every text screen.
+constexpr Area WholeScreen{1, 1, 80, 25};
+constexpr Area HeadingBar{1, 2, 40, 2};
+constexpr Area MenuArea{1, 3, 40, 24};
+constexpr Area MarkerColumn{2, 3, 3, 20};
+constexpr Area PromptBox{1, 14, 40, 24};  // row 14 is the "INPUT" bar
+constexpr Area PromptArea{1, 15, 40, 24};
+constexpr Area InfoPanel{42, 2, 80, 13};
+constexpr Area HelpBox{41, 14, 80, 24};  // row 14 is the "HELP" bar
+constexpr Area HelpTextArea{42, 15, 80, 24};
+constexpr Area StatusLine{1, 25, 80, 25};
+
+// An area outside the screen or with right < left or bottom < top is ignored.
 void SetOutputArea(int left, int top, int right, int bottom);  // cursor to its top-left cell
+void SetOutputArea(const Area& area);
 void ClearArea();                                              // spaces in the current background
 void SetForeground(int colour);
 void SetBackground(int colour);
 void MoveCursor(int column, int row);  // within the area; outside it is ignored
 int CursorColumn();                    // relative to the area
 int CursorRow();
+// Every byte is written as its glyph (control bytes too); only WriteLineEnd moves to a new row.
+// The wrap, and the scroll below the area's bottom row, happen as soon as a row's last cell is written.
 void WriteText(std::string_view text);  // code page 437 bytes, with wrap and scroll
 void WriteChar(uint8_t c);
+// Backspace, space, Backspace: the cell before the cursor (the previous row's last cell at column 1)
+// becomes a space in the current colours, and the cursor stays on it. Nothing at the area's top-left.
+void EraseBack();
+// One screen cell written directly, outside any area (no wrap, no scroll); cursor and colours stay.
+void PutCell(int column, int row, uint8_t c, int foreground, int background);
 void WriteLineEnd();
 void WriteNumber(long n);
 void WriteRightAligned(uint8_t c, int width);  // c at the right of a field of `width` cells
 
 // Small shapes that the screens repeat.
-void WriteItem(std::string_view label, std::string_view text);  // label in 14, text in 7
-void WriteValue(std::string_view value);                        // in colour 3, then back to 7
-void WriteIn(int colour, std::string_view text);                // in a colour, which stays set
+// An item line's start: the label in 14, then ": " and the text in 7 (no line end; 7 stays set).
+void WriteItem(std::string_view label, std::string_view text);
+void WriteValue(std::string_view value);          // in colour 3, then back to 7
+void WriteIn(int colour, std::string_view text);  // in a colour, which stays set
 
 // --- display --------------------------------------------------------------------------------------
 void SetTextMode();
@@ -41,6 +68,12 @@ std::string PromptText(std::string_view caption, std::string_view hint, std::str
 int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t minimum, int16_t defaultValue,
                      int16_t maximum);
 int16_t ReadNumber();
+// One line with echo at the cursor: printable bytes (32..255 but 127) up to 126, Backspace, Esc clears
+// the line, Enter ends it with a line end; other control keys and extended keys are ignored.
+std::string ReadLine();
+// One key; an extended key is 0 and then its scan code on the next read.
+uint8_t ReadKey();
+bool KeyPressed();
 
 // --- text functions -------------------------------------------------------------------------------
 std::string IntToStr(long n);

@@ -17,4 +17,5 @@ void ResetState() {
   State.LevelsListTop = 1;
   State.ObjectsListTop = 1;
   State.BallsListTop = 1;
+  State.Console = ConsoleModel{1, 1, 80, 25, 1, 1, 7, 0};
 }

@@ -3,6 +3,13 @@
 
 #include "document/records.h"
 
+// The console: output area (screen cells, inclusive), cursor relative to the area, current colours.
+struct ConsoleModel {
+  uint8_t Left, Top, Right, Bottom;
+  uint8_t Column, Row;
+  uint8_t Foreground, Background;
+};
+
 struct ProgramState {
   LevelFile Document;
   uint8_t CurrentLevel;
@@ -15,6 +22,7 @@ struct ProgramState {
   uint8_t BallsListTop;
   uint8_t LevelsListNumbering;
   Level SpareLevel;
+  ConsoleModel Console;
 };
 
 extern ProgramState State;

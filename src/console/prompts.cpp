@@ -1,0 +1,119 @@
+// The two prompts through which every value is entered, and the line and number input under them.
+#include "console/console.h"
+
+namespace {
+
+constexpr uint8_t Backspace = 8, Enter = 13, Esc = 27;
+constexpr size_t LineLimit = 126;
+
+void OpenPromptBox() {
+  SetOutputArea(PromptBox);
+  SetBackground(1);
+  SetForeground(15);
+  WriteText("INPUT");
+  WriteText(RepeatChar(' ', 35));
+  SetOutputArea(PromptArea);
+  SetBackground(0);
+  ClearArea();
+}
+
+void Refuse(std::string_view message) {
+  ClearArea();
+  WriteIn(7, message);
+  WriteLineEnd();
+}
+
+}  // namespace
+
+std::string ReadLine() {
+  std::string line;
+  for (;;) {
+    const uint8_t key = ReadKey();
+    if (key == Enter) {
+      WriteLineEnd();
+      return line;
+    }
+    if (key == 0) {
+      ReadKey();  // an extended key is swallowed whole
+    } else if (key == Backspace) {
+      if (!line.empty()) {
+        line.pop_back();
+        EraseBack();
+      }
+    } else if (key == Esc) {
+      for (; !line.empty(); line.pop_back()) EraseBack();
+    } else if (key >= ' ' && key != 127 && line.size() < LineLimit) {
+      line += char(key);
+      WriteChar(key);
+    }
+  }
+}
+
+std::string PromptText(std::string_view caption, std::string_view hint, std::string_view defaultText,
+                       uint8_t maxLength) {
+  OpenPromptBox();
+  for (;;) {
+    WriteIn(7, caption);
+    WriteLineEnd();
+    WriteIn(8, hint);
+    WriteLineEnd();
+    WriteText("ENTER FOR DEFAULT:");
+    WriteLineEnd();
+    WriteText(defaultText);
+    WriteLineEnd();
+    WriteIn(7, "> ");
+    std::string answer = ReadLine();
+    if (answer.empty()) answer = defaultText;
+    if (answer.size() <= maxLength) return answer;
+    Refuse("OH NO, THAT'S TOO MUCH!");
+  }
+}
+
+int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t minimum, int16_t defaultValue,
+                     int16_t maximum) {
+  OpenPromptBox();
+  for (;;) {
+    WriteIn(7, caption);
+    WriteLineEnd();
+    WriteIn(8, hint);
+    WriteLineEnd();
+    WriteIn(8, "(RANGE ");
+    WriteIn(7, IntToStr(minimum));
+    WriteIn(8, " TO ");
+    WriteIn(7, IntToStr(maximum));
+    WriteIn(8, "; DEFAULT VALUE ");
+    WriteIn(7, IntToStr(defaultValue));
+    WriteIn(8, ")");
+    WriteLineEnd();
+    WriteIn(7, "> ");
+    int16_t value = ReadNumber();
+    if (value == -1) value = defaultValue;
+    if (value >= minimum && value <= maximum) return value;
+    Refuse("OUT OF RANGE!");
+  }
+}
+
+int16_t ReadNumber() {
+  int16_t value = 0;
+  int digits = 0;
+  for (;;) {
+    const uint8_t key = ReadKey();
+    if (key == Backspace || key == '+' || key == '-') {
+      if (digits > 0) {
+        value = int16_t(value / 10);
+        --digits;
+        EraseBack();
+      }
+    } else if (key >= '0' && key <= '9') {
+      if (digits < 4) {
+        value = int16_t(value * 10 + (key - '0'));
+        ++digits;
+        WriteChar(key);
+      }
+    } else if (key == Enter) {
+      return digits == 0 ? int16_t(-1) : value;
+    } else if (key == 0) {
+      ReadKey();  // an extended key is swallowed whole
+    }
+  }
+}

@@ -1,0 +1,19 @@
+// The small text functions the screens build their lines with.
+#include "console/console.h"
+
+std::string IntToStr(long n) { return std::to_string(n); }
+
+std::string ZeroPad(long n, unsigned length) {
+  std::string text = IntToStr(n);
+  if (text.size() < length) text.insert(0, length - text.size(), '0');
+  return text;
+}
+
+std::string RepeatChar(uint8_t c, uint8_t count) { return std::string(count, char(c)); }
+
+std::string UpperCase(std::string_view s) {
+  std::string text(s);
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return text;
+}
