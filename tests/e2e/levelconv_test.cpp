@@ -1,0 +1,241 @@
+// The levelconv binary, run as a user runs it: in a directory of its own, with files, pipes and a
+// pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "levelconv/old_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Binary = TUNNELIX_BIN_DIR "/levelconv";
+
+struct Outcome {
+  int Code = -1;
+  std::string Out, Err;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Replaces the child's process image with levelconv and the given arguments.
+[[noreturn]] void ExecConverter(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(Binary.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(Binary.c_str(), argv.data());
+  _exit(127);
+}
+
+int ExitCode(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct LevelConvRun : ::testing::Test {
+  fs::path Dir;
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/levelconv_e2e.XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    Dir = tmpl;
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  // Runs levelconv in Dir with stdin from `in` and stdout to `out` (a file of Dir unless given);
+  // `fileLimit` caps the size of any file it writes.
+  Outcome Run(const std::vector<std::string>& args, const std::string& in = "/dev/null",
+              std::string out = "", rlim_t fileLimit = 0) {
+    if (out.empty()) out = (Dir / "stdout").string();
+    std::string err = (Dir / "stderr").string();
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (chdir(Dir.c_str()) != 0) _exit(126);
+      int i = open(in.c_str(), O_RDONLY);
+      int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (i < 0 || o < 0 || e < 0) _exit(126);
+      dup2(i, 0), dup2(o, 1), dup2(e, 2);
+      if (fileLimit) {
+        rlimit limit{fileLimit, fileLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+      }
+      ExecConverter(args);
+    }
+    Outcome r;
+    r.Code = ExitCode(pid);
+    r.Out = out.starts_with("/dev/") ? "" : ReadFile(out);
+    r.Err = ReadFile(err);
+    return r;
+  }
+
+  // Runs levelconv in Dir on a pseudo-terminal and returns all it wrote there, without the CRs.
+  Outcome RunOnTerminal(const std::vector<std::string>& args) {
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    grantpt(master);
+    unlockpt(master);
+    std::string slave = ptsname(master);
+    pid_t pid = fork();
+    if (pid == 0) {
+      setsid();
+      int s = open(slave.c_str(), O_RDWR);  // becomes the controlling terminal
+      if (s < 0 || chdir(Dir.c_str()) != 0) _exit(126);
+      dup2(s, 0), dup2(s, 1), dup2(s, 2);
+      close(master);
+      ExecConverter(args);
+    }
+    Outcome r;
+    char buffer[4096];
+    for (;;) {
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) break;  // EIO once the child has gone
+      for (ssize_t k = 0; k < n; ++k)
+        if (buffer[k] != '\r') r.Out += buffer[k];
+    }
+    close(master);
+    r.Code = ExitCode(pid);
+    return r;
+  }
+};
+
+const std::string Banner = "V52 TO V53 CONVERTER\n";
+
+TEST_F(LevelConvRun, ConvertsInPlaceThenRefusesTheConvertedFile) {
+  WriteFile(Dir / "OLD.LVL", OldLevelFileBytes(3));
+  Outcome first = Run({"OLD.LVL"});
+  EXPECT_EQ(first.Code, 0);
+  EXPECT_EQ(first.Out, Banner +
+                           "OPENING OLD.LVL\n"
+                           "OPENED V95 SUCESSFULLY - 3 LEVELS FOUND\n"
+                           "OLD.LVL REWRITTEN AS V53\n"
+                           "ALL DONE. ENJOY!\n");
+  EXPECT_EQ(first.Err, "");
+  std::string converted = ReadFile(Dir / "OLD.LVL");
+  EXPECT_EQ(converted.size(), 3625u);
+  EXPECT_EQ(converted.substr(0, 16), std::string("Tunnelix053\0LVL\x35", 16));
+
+  Outcome second = Run({"OLD.LVL"});
+  EXPECT_EQ(second.Code, 0);
+  EXPECT_EQ(second.Out, Banner + "OPENING OLD.LVL\nWARNING!! ERROR READING LEVEL FILE!\n");
+  EXPECT_EQ(ReadFile(Dir / "OLD.LVL"), converted);
+  // Nothing else was left in the directory (no temporary file).
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(Dir)) ++entries;
+  EXPECT_EQ(entries, 3);  // OLD.LVL, stdout, stderr
+}
+
+// Every refusal leaves the file as it was and ends with exit code 0.
+TEST_F(LevelConvRun, RefusalsLeaveTheFileUntouched) {
+  std::string old = OldLevelFileBytes(3);
+  std::string version94 = old, count65 = OldLevelFileBytes(65), shortFile = old.substr(0, old.size() - 1);
+  version94[OldVersionAt] = 94;
+  struct Case {
+    const char* what;
+    const std::string* file;  // nullptr: no such file
+    std::string messages;
+  } cases[] = {
+      {"missing", nullptr, "WARNING!! FAILED OPENING LEVEL FILE OLD.LVL!\nRUNTIME ERROR #2\n"},
+      {"version 94", &version94, "OPENING OLD.LVL\nCAN'T READ FILE VERSION 94.\n"},
+      {"65 levels", &count65, "OPENING OLD.LVL\nWARNING!! BAD LEVEL COUNT!\n"},
+      {"short", &shortFile, "OPENING OLD.LVL\nWARNING!! ERROR READING LEVEL FILE!\n"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(Dir / "OLD.LVL");
+    if (c.file) WriteFile(Dir / "OLD.LVL", *c.file);
+    Outcome r = Run({"OLD.LVL"});
+    EXPECT_EQ(r.Code, 0) << c.what;
+    EXPECT_EQ(r.Out, Banner + c.messages) << c.what;
+    if (c.file) {
+      EXPECT_EQ(ReadFile(Dir / "OLD.LVL"), *c.file) << c.what;
+    } else {
+      EXPECT_FALSE(fs::exists(Dir / "OLD.LVL"));
+    }
+  }
+}
+
+TEST_F(LevelConvRun, NoNameReadsStandardInputAndWritesStandardOutput) {
+  std::string old = OldLevelFileBytes(2);
+  WriteFile(Dir / "OLD.LVL", old + "TRAILING");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, std::vector<std::string>{""}}) {
+    Outcome r = Run(args, (Dir / "OLD.LVL").string());
+    EXPECT_EQ(r.Code, 0);
+    EXPECT_EQ(r.Out.size(), 1177u + 2 * 816);
+    EXPECT_EQ(r.Out.substr(0, 11), "Tunnelix053");
+    EXPECT_EQ(r.Err, Banner +
+                         "OPENING STANDARD INPUT\n"
+                         "OPENED V95 SUCESSFULLY - 2 LEVELS FOUND\n"
+                         "STANDARD OUTPUT REWRITTEN AS V53\n"
+                         "ALL DONE. ENJOY!\n");
+    EXPECT_EQ(ReadFile(Dir / "OLD.LVL"), old + "TRAILING");
+  }
+}
+
+// A failed write is fatal with the error number, and the old file survives it.
+TEST_F(LevelConvRun, WriteFailureEndsWithTheErrorNumber) {
+  std::string old = OldLevelFileBytes(0);
+  WriteFile(Dir / "OLD.LVL", old);
+
+  Outcome full = Run({}, (Dir / "OLD.LVL").string(), "/dev/full");
+  EXPECT_EQ(full.Code, 101);
+  EXPECT_EQ(full.Err, Banner +
+                          "OPENING STANDARD INPUT\n"
+                          "OPENED V95 SUCESSFULLY - 0 LEVELS FOUND\n"
+                          "WARNING!! FAILED WRITING LEVEL FILE STANDARD OUTPUT!\n"
+                          "RUNTIME ERROR #101\n");
+
+  // The converted file would be 1177 bytes: a limit of 1000 stops it half written (EFBIG).
+  Outcome capped = Run({"OLD.LVL"}, "/dev/null", "", 1000);
+  EXPECT_EQ(capped.Code, EFBIG);
+  EXPECT_EQ(capped.Out, Banner +
+                            "OPENING OLD.LVL\n"
+                            "OPENED V95 SUCESSFULLY - 0 LEVELS FOUND\n"
+                            "WARNING!! FAILED WRITING LEVEL FILE OLD.LVL!\n"
+                            "RUNTIME ERROR #" + std::to_string(EFBIG) + "\n");
+  EXPECT_EQ(ReadFile(Dir / "OLD.LVL"), old);
+  int entries = 0;
+  for ([[maybe_unused]] auto& e : fs::directory_iterator(Dir)) ++entries;
+  EXPECT_EQ(entries, 3);  // OLD.LVL, stdout, stderr: the half-written file is gone
+}
+
+// On a terminal: the screen is cleared to light grey on black, the warning prefix is white, and the
+// terminal's own colours come back at the end. Off a terminal (above) there is no escape sequence.
+TEST_F(LevelConvRun, ColoursOnATerminal) {
+  const std::string grey = "\x1b[0;37;40m", white = "\x1b[0;97;40m";
+  WriteFile(Dir / "OLD.LVL", "SHORT");
+  Outcome r = RunOnTerminal({"OLD.LVL"});
+  EXPECT_EQ(r.Code, 0);
+  EXPECT_EQ(r.Out, grey + "\x1b[2J\x1b[H" + grey + "V52 TO V53 CONVERTER\n" + grey + "OPENING OLD.LVL\n" + white +
+                       "WARNING!! " + grey + "ERROR READING LEVEL FILE!\n\x1b[0m");
+
+  // With no name on a terminal there is nothing to read: a hint instead of a wait for input.
+  Outcome bare = RunOnTerminal({});
+  EXPECT_EQ(bare.Code, 0);
+  EXPECT_NE(bare.Out.find(white + "WARNING!! " + grey + "NO FILE NAME GIVEN!\n"), std::string::npos) << bare.Out;
+  EXPECT_NE(bare.Out.find("USAGE: LEVELCONV FILE"), std::string::npos);
+}
+
+}  // namespace
