@@ -1,0 +1,3 @@
+# Golden images and the PNG writer are checked with Debian's libpng, a reader independent of ours.
+find_package(PNG REQUIRED)
+target_link_libraries(${target} PRIVATE PNG::PNG)
