@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "document/level_file.h"
 #include "levelconv/old_file.h"
 
 namespace {
@@ -101,6 +102,14 @@ TEST(LevelConv, FieldsReadBackThroughTheNewRecords) {
   EXPECT_EQ(lv.ObjectCount, 32);
   EXPECT_EQ(lv.Objects[32].Type, ObjCircle);
   EXPECT_EQ(lv.Objects[33].Type, ObjNone);
+}
+
+// The editor opens what the converter wrote, and would save back the very same bytes.
+TEST(LevelConv, TheEditorOpensTheConvertedFile) {
+  std::string conv = Convert(OldLevelFileBytes(3));
+  static LevelFile doc;
+  EXPECT_EQ(LoadLevelBytes(Bytes(conv), doc).Result, LoadResult::Ok);
+  EXPECT_EQ(LevelFileBytes(doc), conv);
 }
 
 TEST(LevelConv, BytesAfterTheLastRecordAreDropped) {
