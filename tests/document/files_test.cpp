@@ -1,0 +1,87 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FilesTest : ::testing::Test {
+  fs::path dir;
+  void SetUp() override {
+    char name[] = "/tmp/tunnelix-files-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir = name;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Path(const char* name) const { return (dir / name).string(); }
+  size_t EntryCount() const { return size_t(std::distance(fs::directory_iterator(dir), {})); }
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+TEST_F(FilesTest, WriteReplacesContentsAndKeepsPermissions) {
+  std::string path = Path("A.LVL");
+  ASSERT_EQ(WriteFileAtomic(path, std::string("first\0x", 7)), 0);
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile(path, bytes), 0);
+  EXPECT_EQ(bytes, std::string("first\0x", 7));
+
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  ASSERT_EQ(WriteFileAtomic(path, "second"), 0);
+  ASSERT_EQ(ReadWholeFile(path, bytes), 0);
+  EXPECT_EQ(bytes, "second");
+  EXPECT_EQ(ModeOf(path), 0640u);
+  EXPECT_EQ(EntryCount(), 1u);  // no temporary file left
+}
+
+TEST_F(FilesTest, NewFileGetsTheUsualModeUnderTheUmask) {
+  mode_t mask = umask(022);
+  ASSERT_EQ(WriteFileAtomic(Path("NEW"), "x"), 0);
+  umask(mask);
+  EXPECT_EQ(ModeOf(Path("NEW")), 0644u);
+}
+
+TEST_F(FilesTest, ErrorNumbers) {
+  std::string bytes = "kept";
+  EXPECT_EQ(ReadWholeFile(Path("none"), bytes), ENOENT);
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(WriteFileAtomic(Path("none/x"), "x"), ENOENT);
+  EXPECT_EQ(WriteFileAtomic(Path("") + std::string(256, 'n'), "x"), ENAMETOOLONG);
+  // The longest name the directory allows still works: the temporary file gets a short name then.
+  EXPECT_EQ(WriteFileAtomic(Path("") + std::string(255, 'n'), "x"), 0);
+  EXPECT_EQ(EntryCount(), 1u);
+  if (access("/dev/full", W_OK) == 0) {
+    EXPECT_EQ(WriteFileAtomic("/dev/full", "x"), 101);
+  }
+}
+
+TEST_F(FilesTest, PrefixReadGivesTheWholeLength) {
+  std::string path = Path("P");
+  ASSERT_EQ(WriteFileAtomic(path, "0123456789"), 0);
+  std::string bytes;
+  uint64_t length = 0;
+  int readError = -1;
+  ASSERT_EQ(ReadFilePrefix(path, 4, bytes, length, readError), 0);
+  EXPECT_EQ(bytes, "0123");
+  EXPECT_EQ(length, 10u);
+  EXPECT_EQ(readError, 0);
+  ASSERT_EQ(ReadFilePrefix(path, 100, bytes, length, readError), 0);
+  EXPECT_EQ(bytes, "0123456789");
+  EXPECT_EQ(ReadFilePrefix(Path("none"), 4, bytes, length, readError), ENOENT);
+  ASSERT_EQ(ReadFilePrefix(dir.string(), 4, bytes, length, readError), 0);
+  EXPECT_EQ(readError, EISDIR);
+}
+
+}  // namespace
