@@ -1,0 +1,111 @@
+// The numbered menu: item keys, the marker, and what is left after a choice.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "console/console.h"
+#include "document/state.h"
+#include "support/screen.h"
+
+namespace {
+
+struct ConsoleMenuTest : ::testing::Test, ScriptedScreenTest {
+  ConsoleMenuTest() { DrawScreenFrame(); }
+  // A heading and `count` item lines as the editors write them: labels 1..9, then A, B, ...
+  void DrawMenu(int count) {
+    DrawHeading(0, "MENU");
+    for (int k = 1; k <= count && k <= 22; ++k) {
+      WriteItem(std::string(1, char(k <= 9 ? '0' + k : 'A' + k - 10)), "ITEM");
+      if (k < 22) WriteLineEnd();
+    }
+  }
+  std::string MarkerColumnText(const Screen& s, int firstRow, int lastRow) {
+    std::string out;
+    for (int row = firstRow; row <= lastRow; ++row) out += s.row(row, 2, 3) + "|";
+    return out;
+  }
+};
+
+TEST_F(ConsoleMenuTest, KeysSelectItemsByTheirRules) {
+  struct Case {
+    int count;
+    std::string keys;
+    int result;
+  } cases[] = {
+      {5, "60A\r", 1},   // beyond the count, '0' and letters below 10 items: ignored
+      {5, " ", 10},      // Space whatever the count
+      {5, "5", 5},       {9, "9", 9},
+      {12, "a", 10},     {12, "A", 10}, {12, "C", 12}, {12, "D\r", 1},
+      {17, "H", 17},     {17, "h", 17},  // a letter before the help key
+      {35, "Z", 35},     {34, "Z\r", 1},
+      {5, "\x1b", 255},  {5, "-", 255}, {5, "+", 255},
+      {5, "\r", 1},      // Enter right away: item 1
+      {5, "\t\x7f" "xX\r", 1},
+  };
+  for (const auto& c : cases) {
+    ResetState();
+    DrawMenu(c.count);
+    device.Keys.clear();
+    device.Type(c.keys);
+    EXPECT_EQ(ChooseMenuItem(uint8_t(c.count), 0), c.result) << c.count << " items, keys " << c.keys;
+    EXPECT_TRUE(device.Keys.empty()) << c.keys;
+  }
+}
+
+TEST_F(ConsoleMenuTest, HelpKeysOpenTheHelpAndChooseNothing) {
+  for (int count : {5, 17}) {
+    DrawMenu(count);
+    device.Keys.clear();
+    if (count < 17) device.Type("h");
+    device.TypeExtended(KeyF1);
+    device.TypeExtended(KeyLeft);  // topic 0 has no side list
+    device.TypeExtended(KeyRight);
+    device.TypeExtended(KeyF5);
+    PutCell(80, 24, 'x', 7, 0);  // help box contents, which the help of topic 0 closes
+    device.Type("\r");
+    EXPECT_EQ(ChooseMenuItem(uint8_t(count), 0), 1) << count;
+    EXPECT_EQ(screen().ch(80, 24), ' ');
+  }
+}
+
+TEST_F(ConsoleMenuTest, MarkerMovesWithinTheItemsAndTheCursorRestsOnTheFirstRow) {
+  DrawMenu(3);
+  device.TypeExtended(KeyUp);  // on item 1: nothing
+  device.TypeExtended(KeyDown);
+  device.TypeExtended(KeyDown);
+  device.TypeExtended(KeyDown);  // on the last item: nothing
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(3, 0), 3);
+
+  const Screen first(device.Snapshots.front());
+  EXPECT_EQ(MarkerColumnText(first, 3, 6), ">>|: |: |  |");
+  EXPECT_EQ(first.fg(2, 3), 14);
+  const Screen shown = lastShown();
+  EXPECT_EQ(MarkerColumnText(shown, 3, 6), ": |: |>>|  |");
+  EXPECT_EQ(shown.fg(2, 3), 7);
+  EXPECT_EQ(shown.fg(3, 5), 14);
+  EXPECT_EQ(shown.row(5, 1, 8), "3>>ITEM ");
+  for (const TextSnapshot& shot : device.Snapshots) {
+    EXPECT_EQ(shot.CursorColumn, 2);
+    EXPECT_EQ(shot.CursorRow, 3);
+  }
+  const ConsoleModel& c = State.Console;
+  EXPECT_EQ((std::array{c.Left, c.Top, c.Right, c.Bottom}), (std::array<uint8_t, 4>{2, 3, 3, 20}));
+  EXPECT_EQ(c.Foreground, 7);
+}
+
+TEST_F(ConsoleMenuTest, LongMenusKeepTheMarkerOnTheScreen) {
+  // The marker goes on past row 20 to the menu area's last row (item 22) without scrolling anything.
+  DrawMenu(34);
+  for (int i = 0; i < 30; ++i) device.TypeExtended(KeyDown);
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(34, 0), 22);
+  const Screen shown = lastShown();
+  EXPECT_EQ(shown.row(24, 1, 8), "M>>ITEM ");
+  EXPECT_EQ(shown.row(23, 1, 8), "L: ITEM ");
+  EXPECT_EQ(shown.row(3, 1, 7), "1: ITEM");
+  EXPECT_EQ(shown.trimmed(25, 1, 40), "");  // the status line is untouched
+  EXPECT_EQ(shown.bg(1, 25), 1);
+}
+
+}  // namespace
