@@ -76,19 +76,19 @@ std::vector<std::string> FindLevelFiles(size_t limit) {
 bool ChooseLevelFile(bool firstTime) {
   std::vector<std::string> names = FindLevelFiles(7);
   if (firstTime) {
-    WriteItem("4", ": ALL DONE!");
+    WriteItem("4", "ALL DONE!");
     WriteLineEnd();
     TheDevice().Delay(250);
   }
   std::string previousName = State.FileName.Text();
   for (;;) {
     DrawHeading(0, "CHOOSE LEVELFILE");
-    WriteItem("1", ": CREATE NEW FILE");
+    WriteItem("1", "CREATE NEW FILE");
     WriteLineEnd();
-    WriteItem("2", ": EDIT EXISTING");
+    WriteItem("2", "EDIT EXISTING");
     WriteLineEnd();
     for (size_t i = 0; i < names.size(); ++i) {
-      WriteItem(IntToStr(long(i) + 3), ": EDIT");
+      WriteItem(IntToStr(long(i) + 3), "EDIT");
       WriteValue(" " + names[i]);
       WriteLineEnd();
     }
@@ -107,7 +107,7 @@ bool ChooseLevelFile(bool firstTime) {
       return OpenChosenFile(previousName, firstTime);
     }
     if (answer >= 3 && answer < 3 + names.size()) {
-      SetOutputArea(1, PromptAreaTop, 40, 24);
+      SetOutputArea(PromptArea);
       const std::string& name = names[answer - 3];
       State.FileName.Set(name.substr(0, name.find(".LVL")));
       return OpenChosenFile(previousName, firstTime);

@@ -56,16 +56,16 @@ void AskReallyQuit() {
 void ExitMenu() {
   for (;;) {
     DrawHeading(0, "CHOOSE LEVELFILE");
-    WriteItem("1", ": COMPILE, SAVE AND QUIT");
+    WriteItem("1", "COMPILE, SAVE AND QUIT");
     WriteLineEnd();
-    WriteItem("2", ": SAVE ");
+    WriteItem("2", "SAVE ");
     WriteValue(State.FileName.Text() + ".LVL");
     WriteLineEnd();
-    WriteItem("3", ": QUIT");
+    WriteItem("3", "QUIT");
     WriteLineEnd();
-    WriteItem("4", ": LOAD");
+    WriteItem("4", "LOAD");
     WriteLineEnd();
-    WriteItem("5", ": CONTINUE EDITING");
+    WriteItem("5", "CONTINUE EDITING");
     WriteLineEnd();
     WriteLineEnd();
     uint8_t answer = ChooseMenuItem(5, 0);

@@ -3,6 +3,7 @@
 #include "compiler/ti86_file.h"
 #include "console/console.h"
 #include "document/app_startup.h"
+#include "document/state.h"
 #include "platform/device.h"
 
 namespace {
@@ -52,7 +53,7 @@ int WriteTooLargeReport(const CompileOutcome& outcome) {
 }
 
 void OpenPromptArea() {
-  SetOutputArea(1, PromptAreaTop, 40, 24);
+  SetOutputArea(PromptArea);
   SetBackground(0);
   SetForeground(7);
   ClearArea();
@@ -68,8 +69,8 @@ void WaitAfterReport() {
   DiscardKey();
 }
 
-void EndAfterReport(int code, int lines, int areaTop) {
-  int last = areaTop + CursorRow() - 2;
+void EndAfterReport(int code, int lines) {
+  int last = State.Console.Top + CursorRow() - 2;
   int first = last - lines + 1;
   // Only the report's own cells go to the terminal, not the divider and the panel beside it.
   SetOutputArea(41, first, 80, last);

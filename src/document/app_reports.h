@@ -6,8 +6,6 @@
 #include "compiler/ti86_file.h"
 #include "document/level_file.h"
 
-constexpr int PromptAreaTop = 15;
-
 // Each report ends its line; each returns the number of lines it wrote.
 int WriteLoadReport(const LoadOutcome& outcome);
 int WriteErrorReport(std::string_view failure, int error);  // "WARNING!! " failure, then the number
@@ -21,6 +19,6 @@ void WaitAfterReport();
 // Waits for one key and discards it, both bytes of an extended key.
 void DiscardKey();
 
-// Ends the program after a report of `lines` lines that ends just above the cursor in an area whose
-// top row is `areaTop`: those rows stay in the user's terminal.
-[[noreturn]] void EndAfterReport(int code, int lines, int areaTop = PromptAreaTop);
+// Ends the program after a report of `lines` lines that ends just above the cursor: those rows stay
+// in the user's terminal.
+[[noreturn]] void EndAfterReport(int code, int lines);

@@ -12,9 +12,9 @@ namespace {
 void StartUp() {
   DrawScreenFrame();
   DrawHeading(0, "LOADING TUNNELIX...");
-  WriteItem("1", ": TUNNELIX STARTED");
+  WriteItem("1", "TUNNELIX STARTED");
   WriteLineEnd();
-  WriteItem("2", ": MOUSE... ");
+  WriteItem("2", "MOUSE... ");
   if (TheDevice().ResetMouse()) {
     State.MousePresent = true;
     WriteText(" FOUND");
@@ -25,7 +25,7 @@ void StartUp() {
     WriteLineEnd();
     DiscardKey();
   }
-  WriteItem("3", ": SEARCHING FOR LEVELS");
+  WriteItem("3", "SEARCHING FOR LEVELS");
   WriteLineEnd();
 }
 

@@ -10,15 +10,15 @@ void MainMenu() {
   for (;;) {
     LevelFileHeader& h = Header();
     DrawHeading(4, UpperCase(h.Title.Text()));
-    WriteItem("1", ": EDIT TITLE");
+    WriteItem("1", "EDIT TITLE");
     WriteLineEnd();
-    WriteItem("2", ": DESCRIPTION");
+    WriteItem("2", "DESCRIPTION");
     WriteLineEnd();
-    WriteItem("3", ": DEFAULTS");
+    WriteItem("3", "DEFAULTS");
     WriteLineEnd();
-    WriteItem("4", ": GAME TYPES");
+    WriteItem("4", "GAME TYPES");
     WriteLineEnd();
-    WriteItem("5", ": LEVELS");
+    WriteItem("5", "LEVELS");
     WriteValue(" (" + IntToStr(h.LevelCount) + ")");
     WriteLineEnd();
     uint8_t choice = ChooseMenuItem(5, 3);

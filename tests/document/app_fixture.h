@@ -1,0 +1,54 @@
+// A scripted screen in a fresh temporary directory, for the start-up, chooser and exit menu tests.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "document/level_file.h"
+#include "document/state.h"
+#include "support/screen.h"
+
+struct AppTest : ScriptedScreenTest, ::testing::Test {
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::path dir;
+
+  AppTest() {
+    char pattern[] = "/tmp/tunnelix-app-XXXXXX";
+    dir = mkdtemp(pattern);
+    std::filesystem::current_path(dir);
+  }
+  ~AppTest() override {
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(dir);
+  }
+
+  // Empties the temporary directory.
+  void Clear() {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
+  }
+  static std::string Read(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+  }
+  // A working file holding the built-in header with another title.
+  static std::string FileWithTitle(const std::string& title) {
+    LevelFile file{};
+    file.Header = InitialHeader();
+    file.Header.Title.Set(title);
+    return LevelFileBytes(file);
+  }
+  // Opens a document as the chooser would have: FileName set and loaded.
+  void Open(const std::string& name, const std::string& title) {
+    Write(name + ".LVL", FileWithTitle(title));
+    State.FileName.Set(name);
+    ASSERT_EQ(LoadLevelFile().Result, LoadResult::Ok);
+  }
+};
