@@ -101,6 +101,13 @@ int MeasureLevelRecordBytes(int n) {
   return size;
 }
 
+bool IsLevelCompiled(int n) {
+  RecordPlan p = PlanRecords();
+  for (Range r : {p.Single, p.Multi, p.Race, p.Ctf})
+    if (n >= r.First && n <= r.Last) return true;
+  return false;
+}
+
 uint8_t MeasureLevelRecord(int n) { return uint8_t(MeasureLevelRecordBytes(n)); }
 
 void WriteLevelRecord(std::string& out, int n, int worms) {

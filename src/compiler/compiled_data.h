@@ -18,3 +18,6 @@ void WriteLevelRecord(std::string& out, int n, int worms);
 void BuildEndCode(uint16_t a);
 // Bytes of the level block (default sprite, records, 0xFF, EndCode) as the data would hold it.
 int MeasureLevelBlock();
+// True when level n gets a record in the data (skipped singleplayer levels and race or CTF levels
+// outside their ranges do not).
+bool IsLevelCompiled(int n);

@@ -1,0 +1,45 @@
+// What the commands of tunnelix-cli share: arguments, reports, loading, writing.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli.h"
+
+constexpr std::string_view ProgramName = "tunnelix-cli";
+
+struct ParsedArgs {
+  std::vector<std::string> Positional;
+  std::map<std::string, std::string, std::less<>> Options;  // "--scale" -> "2"; a flag maps to ""
+  bool Help = false;
+};
+
+// Options may stand anywhere; "--opt VALUE" and "--opt=VALUE" are the same; "--" ends the options;
+// "-" alone is a positional (standard input or output). Reports a usage error and returns false on
+// an unknown option or a missing value.
+bool ParseArgs(std::string_view command, const std::vector<std::string>& args,
+               const std::vector<std::string_view>& valued, const std::vector<std::string_view>& flags,
+               ParsedArgs& parsed, CliStreams& io);
+
+// "tunnelix-cli COMMAND: message" and the pointer to --help; returns ExitUsage.
+int UsageError(std::string_view command, std::string_view message, CliStreams& io);
+// "tunnelix-cli: FILE: message"; returns ExitFailure.
+int FileError(std::string_view path, std::string_view message, CliStreams& io);
+// The name of a path in reports: "-" is the standard input or output.
+std::string ShownName(std::string_view path, bool output = false);
+
+// A whole decimal number within [min, max].
+bool ParseNumber(std::string_view text, long min, long max, long& value);
+
+// Puts the program state back to its start and loads the file (or standard input for "-") into the
+// document, as the editor loads it. A failure is reported with the editor's words; returns false.
+bool LoadDocument(const std::string& path, CliStreams& io);
+
+// Writes the bytes to the file atomically, or to standard output for "-" (never to a terminal).
+// Reports a failure; returns the exit code.
+int WriteOutput(const std::string& path, std::string_view bytes, CliStreams& io);
+
+// The help text of a command ("" for the program itself); empty for an unknown command.
+std::string_view HelpText(std::string_view command);

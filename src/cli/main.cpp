@@ -1,0 +1,15 @@
+// tunnelix-cli: binds the commands to the process's arguments and standard streams.
+#include <unistd.h>
+
+#include <iostream>
+
+#include "cli/cli.h"
+
+int main(int argc, char** argv) {
+  std::ios::sync_with_stdio(false);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  CliStreams io{std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1};
+  int code = RunCli(args, io);
+  std::cout.flush();
+  return code;
+}
