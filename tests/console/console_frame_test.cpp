@@ -88,6 +88,18 @@ TEST_F(ConsoleFrameTest, HeadingClosesHelpFillsTheBarAndClearsTheMenuArea) {
   }
 }
 
+TEST_F(ConsoleFrameTest, HeadingLetsThePanelDrawKindsOneToFiveOnly) {
+  for (int kind : {0, 1, 2, 3, 4, 5, 6, 8, 255}) {
+    DrawScreenFrame();
+    DrawHeading(uint8_t(kind), "LEVEL EDITOR");
+    const bool drawn = kind >= 1 && kind <= 5;
+    EXPECT_EQ(screen().bg(42, 2), drawn ? 1 : 0) << kind;  // the panel's title bar
+    EXPECT_EQ(screen().trimmed(2, 1, 40), "LEVEL EDITOR");
+    EXPECT_EQ(State.Console.Foreground, 15);
+    EXPECT_EQ(State.Console.Top, 3);
+  }
+}
+
 TEST_F(ConsoleFrameTest, CloseHelpBoxLeavesTheMarkerColumn) {
   DrawScreenFrame();
   PutCell(41, 14, 'H', 15, 1);

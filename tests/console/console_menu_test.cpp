@@ -52,20 +52,38 @@ TEST_F(ConsoleMenuTest, KeysSelectItemsByTheirRules) {
   }
 }
 
-TEST_F(ConsoleMenuTest, HelpKeysOpenTheHelpAndChooseNothing) {
+TEST_F(ConsoleMenuTest, HelpAndSideListKeysChooseNothing) {
+  // 'h' in a short menu and F1 in any menu open the help of the menu's topic.
   for (int count : {5, 17}) {
     DrawMenu(count);
     device.Keys.clear();
+    device.Snapshots.clear();
     if (count < 17) device.Type("h");
-    device.TypeExtended(KeyF1);
-    device.TypeExtended(KeyLeft);  // topic 0 has no side list
-    device.TypeExtended(KeyRight);
-    device.TypeExtended(KeyF5);
-    PutCell(80, 24, 'x', 7, 0);  // help box contents, which the help of topic 0 closes
+    else device.TypeExtended(KeyF1);
+    device.TypeExtended(KeyF5);  // other extended keys: ignored
     device.Type("\r");
-    EXPECT_EQ(ChooseMenuItem(uint8_t(count), 0), 1) << count;
-    EXPECT_EQ(screen().ch(80, 24), ' ');
+    EXPECT_EQ(ChooseMenuItem(uint8_t(count), 3), 1) << count;
+    EXPECT_EQ(lastShown().row(14, 42, 45), "HELP") << count;
+    EXPECT_EQ(lastShown().bg(80, 14), 1);
+    EXPECT_EQ(device.Snapshots.back().CursorRow, 3);  // the marker column again
   }
+  // Topic 0 has no help: the key closes the help box.
+  PutCell(80, 24, 'x', 7, 0);
+  device.Type("H\r");
+  EXPECT_EQ(ChooseMenuItem(5, 0), 1);
+  EXPECT_EQ(screen().ch(80, 24), ' ');
+
+  // Left and Right scroll the side list of the topic (5: the levels list).
+  Header().LevelCount = 30;
+  DrawMenu(5);
+  device.TypeExtended(KeyRight);
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(5, 5), 1);
+  EXPECT_GT(State.LevelsListTop, 1);
+  device.TypeExtended(KeyLeft);
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(5, 5), 1);
+  EXPECT_EQ(State.LevelsListTop, 1);
 }
 
 TEST_F(ConsoleMenuTest, MarkerMovesWithinTheItemsAndTheCursorRestsOnTheFirstRow) {
