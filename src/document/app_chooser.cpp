@@ -31,8 +31,8 @@ bool OpenChosenFile(const std::string& previousName, bool firstTime) {
   if (outcome.Result == LoadResult::Ok) return true;
   int lines = WriteLoadReport(outcome);
   if (firstTime) EndAfterReport(0, lines);
+  State.FileName.Set(previousName);  // before the wait: a signal copy then goes under the open name
   WaitAfterReport();
-  State.FileName.Set(previousName);
   return false;
 }
 
@@ -42,8 +42,8 @@ bool CreateChosenFile(const std::string& previousName, bool firstTime) {
     if (error != 0) {
       int lines = WriteErrorReport("FAILED SAVING LEVEL FILE!", error);
       if (firstTime) EndAfterReport(error, lines);
-      WaitAfterReport();
       State.FileName.Set(previousName);
+      WaitAfterReport();
       return false;
     }
   }
