@@ -5,15 +5,32 @@
 
 namespace {
 
-// The marker is drawn cell by cell, not through the marker column's area, so that the row below the
-// area never scrolls it; it can go down to the menu area's last row.
+// The marker is drawn cell by cell, not through the marker column's area, so that writing on the
+// area's last row never scrolls the column; it can go down to the menu area's last row.
 constexpr int MarkerRows = MenuArea.Bottom - MarkerColumn.Top + 1;
 constexpr uint8_t Enter = 13, Esc = 27;
 
-void DrawMarker(int item, std::string_view text, int colour) {
-  const int row = MarkerColumn.Top + item - 1;
-  PutCell(MarkerColumn.Left, row, uint8_t(text[0]), colour, 0);
-  PutCell(MarkerColumn.Left + 1, row, uint8_t(text[1]), colour, 0);
+// The ">>" on one item, and the two cells it covers, which go back when it moves on: the ": " of
+// the item line, or the second digit of a two-digit label.
+struct Marker {
+  int Item;
+  TextCell Covered[2];
+};
+
+TextCell& MarkerCell(int item, int i) {
+  return TheDevice().Text[MarkerColumn.Top + item - 2][MarkerColumn.Left + i - 1];
+}
+
+void PlaceMarker(Marker& marker, int item) {
+  marker.Item = item;
+  for (int i = 0; i < 2; ++i) {
+    marker.Covered[i] = MarkerCell(item, i);
+    MarkerCell(item, i) = TextCell{'>', 14, 0};
+  }
+}
+
+void LiftMarker(const Marker& marker) {
+  for (int i = 0; i < 2; ++i) MarkerCell(marker.Item, i) = marker.Covered[i];
 }
 
 // The item a key selects at once, or 0.
@@ -33,14 +50,14 @@ int ItemOfKey(uint8_t key, int count, int highlighted) {
 
 uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic) {
   const int lastReachable = count < MarkerRows ? count : MarkerRows;
-  int highlighted = 1;
+  Marker marker;
   SetOutputArea(MarkerColumn);
   SetForeground(14);
-  DrawMarker(1, ">>", 14);
+  PlaceMarker(marker, 1);
   for (;;) {
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
     const uint8_t key = ReadKey();
-    if (const int item = ItemOfKey(key, count, highlighted)) {
+    if (const int item = ItemOfKey(key, count, marker.Item)) {
       SetForeground(7);
       return uint8_t(item);
     }
@@ -51,15 +68,15 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic) {
     if (key != 0) continue;
     switch (ReadKey()) {
       case KeyDown:
-        if (highlighted < lastReachable) {
-          DrawMarker(highlighted, ": ", 7);
-          DrawMarker(++highlighted, ">>", 14);
+        if (marker.Item < lastReachable) {
+          LiftMarker(marker);
+          PlaceMarker(marker, marker.Item + 1);
         }
         break;
       case KeyUp:
-        if (highlighted > 1) {
-          DrawMarker(highlighted, ": ", 7);
-          DrawMarker(--highlighted, ">>", 14);
+        if (marker.Item > 1) {
+          LiftMarker(marker);
+          PlaceMarker(marker, marker.Item - 1);
         }
         break;
       case KeyLeft: ScrollSideList(helpTopic, -1); break;

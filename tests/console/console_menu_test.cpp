@@ -112,6 +112,26 @@ TEST_F(ConsoleMenuTest, MarkerMovesWithinTheItemsAndTheCursorRestsOnTheFirstRow)
   EXPECT_EQ(c.Foreground, 7);
 }
 
+TEST_F(ConsoleMenuTest, TheMarkerGivesBackTheCellsItCovered) {
+  DrawHeading(0, "BALLS");
+  for (int k = 1; k <= 12; ++k) {  // numbered labels, two digits from 10 on
+    WriteItem(IntToStr(k), "BALL");
+    WriteLineEnd();
+  }
+  for (int i = 0; i < 11; ++i) device.TypeExtended(KeyDown);
+  device.TypeExtended(KeyUp);
+  device.TypeExtended(KeyUp);
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(12, 0), 10);
+  const Screen shown = lastShown();
+  EXPECT_EQ(shown.row(3, 1, 7), "1: BALL");
+  EXPECT_EQ(shown.row(12, 1, 8), "1>> BALL");
+  EXPECT_EQ(shown.row(13, 1, 8), "11: BALL");
+  EXPECT_EQ(shown.row(14, 1, 8), "12: BALL");
+  EXPECT_EQ(shown.fg(2, 13), 14);  // the label's second digit, back in its colour
+  EXPECT_EQ(shown.fg(3, 13), 7);
+}
+
 TEST_F(ConsoleMenuTest, LongMenusKeepTheMarkerOnTheScreen) {
   // The marker goes on past row 20 to the menu area's last row (item 22) without scrolling anything.
   DrawMenu(34);
