@@ -1,0 +1,97 @@
+#include "compiler_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+void SetCounts(int s, int m, int r, int k) {
+  LevelFileHeader& h = Header();
+  h.SingleCount = uint8_t(s);
+  h.MultiCount = uint8_t(m);
+  h.RaceCount = uint8_t(r);
+  h.CtfCount = uint8_t(k);
+  h.LevelCount = uint8_t(s + m + r + k);
+}
+
+Level& PlainLevel(int n, const std::string& name) {
+  Level& lv = LevelAt(n);
+  lv = Level{};
+  lv.Description.Set("never compiled");
+  lv.Name.Set(name);
+  lv.CompiledSize = 0xEE;  // the compiler neither uses nor changes it
+  lv.PeaCount = uint8_t(n);
+  lv.Delay = 4;
+  lv.Growth = 15;
+  lv.StartLength = 15;
+  for (int w = 1; w <= 4; ++w) lv.Worms[w] = WormStart{uint8_t(64 * (w - 1)), uint8_t(n), uint8_t(w)};
+  lv.FieldWidth = 128;
+  lv.FieldHeight = 57;
+  lv.Flag1Y = 0xA1;
+  lv.Flag1X = 0xA2;
+  lv.Flag2Y = 0xA3;
+  lv.Flag2X = 0xA4;
+  return lv;
+}
+
+void AddObject(int n, int type, int x1, int y1, int x2, int y2) {
+  Level& lv = LevelAt(n);
+  lv.Objects[++lv.ObjectCount] =
+      LevelObject{int8_t(type), uint8_t(x1), uint8_t(y1), uint8_t(x2), uint8_t(y2)};
+}
+
+void SetRange(int gameType, int first, int last) {
+  Header().GameFirst[gameType] = uint8_t(first);
+  Header().GameLast[gameType] = uint8_t(last);
+}
+
+std::string CompiledData() {
+  int length = MeasureCompiledData();
+  std::string data;
+  WriteCompiledData(data);
+  EXPECT_EQ(int(data.size()), length - 18);
+  EXPECT_EQ(ViewOf(data).BlockLength(), MeasureLevelBlock());
+  return data;
+}
+
+CompiledView ViewOf(const std::string& data) {
+  return CompiledView{data, Header().Title.Size(), Header().Description.Size()};
+}
+
+std::string RecordOf(int n) {
+  std::string out;
+  WriteLevelRecord(out, n, n <= Header().SingleCount ? 1 : 4);
+  EXPECT_EQ(int(out.size()), MeasureLevelRecordBytes(n)) << "level " << n;
+  return out;
+}
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s += char(b);
+  return s;
+}
+
+void CompilerTest::SetUp() {
+  ResetState();
+  char name[] = "/tmp/tunnelix-86s-XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  dir = name;
+  previous = fs::current_path();
+  fs::current_path(dir);
+}
+
+void CompilerTest::TearDown() {
+  fs::current_path(previous);
+  fs::remove_all(dir);
+}
+
+std::string CompilerTest::CompileFile(const std::string& name) {
+  State.FileName.Set(name);
+  CompileOutcome out = CompileLevelFile();
+  EXPECT_EQ(out.Result, CompileResult::Ok);
+  std::ifstream in(name + ".86S", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_GE(bytes.size(), 75u);
+  if (bytes.size() >= 75) ExpectReadableByTifiles(name + ".86S", MakeVariableName(name), bytes.substr(73, bytes.size() - 75));
+  return bytes;
+}
