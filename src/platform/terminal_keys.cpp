@@ -1,0 +1,250 @@
+#include "platform/terminal_keys.h"
+
+#include <algorithm>
+#include <csignal>
+
+#include "platform/device.h"
+#include "platform/terminal_cp437.h"
+
+namespace {
+
+constexpr size_t MaxSequence = 64;     // longer control sequences are garbage and are dropped
+constexpr size_t MaxString = 8192;     // APC/DCS/OSC strings (terminal replies)
+constexpr size_t MaxReplies = 64;
+constexpr int PartialWaitMs = 100;     // an unfinished CSI/SS3/UTF-8 sequence is dropped after this
+constexpr int StringWaitMs = 500;      // an unfinished reply string likewise
+
+void Extended(std::deque<uint8_t>& keys, uint8_t scan) {
+  keys.push_back(0);
+  keys.push_back(scan);
+}
+
+// The numbers of a parameter string; sub-parameters after ':' are ignored, an empty one is -1.
+std::vector<int> Numbers(std::string_view params) {
+  std::vector<int> out;
+  int value = -1;
+  bool sub = false;
+  for (char c : params) {
+    if (c == ';') {
+      out.push_back(value);
+      value = -1;
+      sub = false;
+    } else if (c == ':') {
+      sub = true;
+    } else if (c >= '0' && c <= '9' && !sub) {
+      value = (value < 0 ? 0 : value) * 10 + (c - '0');
+      if (value > 1000000) value = 1000000;
+    }
+  }
+  if (!params.empty()) out.push_back(value);
+  return out;
+}
+
+// Cursor and function keys by the final byte of "CSI 1;mod X" or "SS3 X".
+bool LetterKey(char final, std::deque<uint8_t>& keys) {
+  switch (final) {
+    case 'A': Extended(keys, KeyUp); return true;
+    case 'B': Extended(keys, KeyDown); return true;
+    case 'C': Extended(keys, KeyRight); return true;
+    case 'D': Extended(keys, KeyLeft); return true;
+    case 'H': Extended(keys, KeyHome); return true;
+    case 'F': Extended(keys, KeyEnd); return true;
+    case 'P': Extended(keys, KeyF1); return true;
+    case 'Q': Extended(keys, KeyF2); return true;
+    case 'R': Extended(keys, KeyF3); return true;
+    case 'S': Extended(keys, KeyF4); return true;
+    default: return false;
+  }
+}
+
+void TildeKey(int code, std::deque<uint8_t>& keys) {
+  switch (code) {
+    case 1: case 7: Extended(keys, KeyHome); break;
+    case 4: case 8: Extended(keys, KeyEnd); break;
+    case 2: Extended(keys, KeyIns); break;
+    case 3: Extended(keys, KeyDel); break;
+    case 5: Extended(keys, KeyPgUp); break;
+    case 6: Extended(keys, KeyPgDn); break;
+    case 11: Extended(keys, KeyF1); break;
+    case 12: Extended(keys, KeyF2); break;
+    case 13: Extended(keys, KeyF3); break;
+    case 14: Extended(keys, KeyF4); break;
+    case 15: Extended(keys, KeyF5); break;
+    case 17: Extended(keys, KeyF6); break;
+    case 18: Extended(keys, KeyF7); break;
+    case 19: Extended(keys, KeyF8); break;
+    case 20: Extended(keys, KeyF9); break;
+    case 21: Extended(keys, KeyF10); break;
+    case 23: Extended(keys, KeyF11); break;
+    case 24: Extended(keys, KeyF12); break;
+    default: break;  // unknown: swallowed
+  }
+}
+
+// "CSI code;mods u" of the kitty keyboard protocol.
+void KittyKey(const std::vector<int>& v, KeyDecoder& d, std::deque<uint8_t>& keys) {
+  int code = v.empty() ? -1 : v[0];
+  int mods = v.size() > 1 && v[1] > 0 ? v[1] - 1 : 0;
+  bool ctrlOnly = (mods & ~1) == 4;  // ctrl, perhaps with shift
+  if (code == 27) keys.push_back(27);
+  else if (code == 13) keys.push_back(13);
+  else if (code == 9 && mods == 0) keys.push_back(9);
+  else if (code == 127 || code == 8) keys.push_back(8);
+  else if (ctrlOnly && (code == 'c' || code == 'C')) d.Signals.push_back(SIGINT);
+  else if (ctrlOnly && (code == 'z' || code == 'Z')) d.Signals.push_back(SIGTSTP);
+  else if (ctrlOnly && code == '\\') d.Signals.push_back(SIGQUIT);
+  else if (mods == 0 && code >= 0x20 && code < 0x7F) keys.push_back(uint8_t(code));
+}
+
+void KeepReply(KeyDecoder& d, std::string_view sequence) {
+  if (d.Replies.size() < MaxReplies) d.Replies.emplace_back(sequence);
+}
+
+// s starts with ESC [. Returns the bytes used, 0 when more are needed.
+size_t ParseCsi(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
+  if (s.size() < 3) return 0;
+  if (s[2] == '[') {  // the Linux console's F1-F5: ESC [ [ A .. E
+    if (s.size() < 4) return 0;
+    if (s[3] >= 'A' && s[3] <= 'E') Extended(keys, uint8_t(KeyF1 + (s[3] - 'A')));
+    return 4;
+  }
+  if (s[2] == 'M') return s.size() < 6 ? 0 : 6;  // X10 mouse report: three raw bytes follow
+  size_t i = 2;
+  while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
+  size_t paramEnd = i;
+  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
+  if (i >= s.size()) return s.size() > MaxSequence ? s.size() : 0;
+  uint8_t final = uint8_t(s[i]);
+  if (final < 0x40 || final > 0x7E) return i;  // broken off: drop what came so far
+  size_t used = i + 1;
+  std::string_view params = s.substr(2, paramEnd - 2);
+  bool privateMarker = !params.empty() && params[0] >= '<' && params[0] <= '?';
+  if (privateMarker || paramEnd != i || final == 't') {
+    if (params.empty() || params[0] != '<') KeepReply(d, s.substr(0, used));  // '<' is a mouse report
+    return used;
+  }
+  std::vector<int> v = Numbers(params);
+  int first = v.empty() || v[0] < 0 ? 1 : v[0];
+  if (final == '~') {
+    TildeKey(first, keys);
+  } else if (final == 'u') {
+    KittyKey(v, d, keys);
+  } else if (first == 1) {
+    LetterKey(char(final), keys);
+  }
+  return used;
+}
+
+// s starts with ESC O.
+size_t ParseSs3(std::string_view s, std::deque<uint8_t>& keys) {
+  size_t i = 2;
+  while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
+  if (i >= s.size()) return s.size() > MaxSequence ? s.size() : 0;
+  uint8_t final = uint8_t(s[i]);
+  if (final < 0x40 || final > 0x7E) return i;
+  LetterKey(char(final), keys);
+  return i + 1;
+}
+
+// s starts with ESC _, ESC P, ESC ], ESC X or ESC ^: a string up to ST (ESC \) or BEL.
+size_t ParseString(KeyDecoder& d, std::string_view s) {
+  for (size_t i = 2; i < s.size(); ++i) {
+    if (s[i] == 0x07) {
+      KeepReply(d, s.substr(0, i + 1));
+      return i + 1;
+    }
+    if (s[i] == 0x1B) {
+      if (i + 1 >= s.size()) return 0;
+      if (s[i + 1] == '\\') {
+        KeepReply(d, s.substr(0, i + 2));
+        return i + 2;
+      }
+      return i;  // a new sequence began: the string was broken off
+    }
+  }
+  return s.size() > MaxString ? s.size() : 0;
+}
+
+size_t ParseEscape(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
+  if (s.size() < 2) return 0;
+  uint8_t next = uint8_t(s[1]);
+  switch (next) {
+    case '[': return ParseCsi(d, s, keys);
+    case 'O': return s.size() < 3 ? 0 : ParseSs3(s, keys);
+    case '_': case 'P': case ']': case 'X': case '^': return ParseString(d, s);
+    default: break;
+  }
+  if (next == 0x1B || next < 0x20 || next == 0x7F || next >= 0x80) {
+    keys.push_back(27);  // Esc, then whatever follows on its own
+    return 1;
+  }
+  return 2;  // Alt and a key: not a PC key
+}
+
+size_t ParseUtf8(std::string_view s, std::deque<uint8_t>& keys) {
+  uint8_t lead = uint8_t(s[0]);
+  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0) return 1;  // a stray continuation byte or an invalid lead
+  char32_t c = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= s.size()) return 0;
+    uint8_t b = uint8_t(s[i]);
+    if ((b & 0xC0) != 0x80) return i;  // broken off: drop the lead, keep the new byte
+    c = (c << 6) | (b & 0x3F);
+  }
+  int byte = Cp437FromUnicode(c);
+  if (byte >= 0) keys.push_back(uint8_t(byte));
+  return length;
+}
+
+size_t ParseOne(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
+  uint8_t c = uint8_t(s[0]);
+  bool afterCR = d.AfterCR;
+  d.AfterCR = false;
+  if (c == 0x1B) return ParseEscape(d, s, keys);
+  if (c >= 0x80) return ParseUtf8(s, keys);
+  switch (c) {
+    case '\r': keys.push_back(13); d.AfterCR = true; break;
+    case '\n': if (!afterCR) keys.push_back(13); break;
+    case 0x7F: case 0x08: keys.push_back(8); break;
+    case '\t': keys.push_back(9); break;
+    default:
+      if (c >= 0x20 && c < 0x7F) keys.push_back(c);
+      break;  // other control bytes (and NUL, which would look like an extended key) are dropped
+  }
+  return 1;
+}
+
+bool IsStringStart(const std::string& p) {
+  return p.size() >= 2 && p[0] == 0x1B && std::string_view("_P]X^").find(p[1]) != std::string_view::npos;
+}
+
+}  // namespace
+
+void FeedKeyDecoder(KeyDecoder& d, std::string_view bytes, int64_t nowMs, std::deque<uint8_t>& keys) {
+  if (!bytes.empty()) d.LastByteMs = nowMs;
+  d.Pending.append(bytes);
+  std::string_view rest(d.Pending);
+  size_t pos = 0;
+  while (pos < rest.size()) {
+    size_t used = ParseOne(d, rest.substr(pos), keys);
+    if (used == 0) break;
+    pos += used;
+  }
+  d.Pending.erase(0, pos);
+}
+
+int64_t KeyDecoderDeadline(const KeyDecoder& d) {
+  if (d.Pending.empty()) return -1;
+  if (d.Pending == "\x1b") return d.LastByteMs + (d.KittyKeyboard ? PartialWaitMs : d.EscDelayMs);
+  if (IsStringStart(d.Pending)) return d.LastByteMs + StringWaitMs;
+  return d.LastByteMs + std::max(PartialWaitMs, d.EscDelayMs);
+}
+
+void FlushKeyDecoder(KeyDecoder& d, int64_t nowMs, std::deque<uint8_t>& keys) {
+  int64_t deadline = KeyDecoderDeadline(d);
+  if (deadline < 0 || nowMs < deadline) return;
+  if (d.Pending == "\x1b") keys.push_back(27);
+  d.Pending.clear();
+}

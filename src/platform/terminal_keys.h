@@ -1,0 +1,26 @@
+// Terminal input to PC key bytes: printable text, control keys, and CSI/SS3 sequences as 0 + scan
+// code. Pure: bytes and the time they arrived go in, keys and the terminal's replies come out.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct KeyDecoder {
+  int EscDelayMs = 25;        // a lone Esc is delivered after this long without a following byte
+  bool KittyKeyboard = false; // the Esc key arrives as CSI 27 u, so a raw ESC always starts a sequence
+  std::string Pending;        // an unfinished sequence
+  int64_t LastByteMs = 0;
+  bool AfterCR = false;       // an LF right after a CR is the same Enter
+  std::vector<std::string> Replies;  // whole answers of the terminal to queries (CSI ? .. c, $y, t, APC)
+  std::vector<int> Signals;   // keys that a terminal in the kitty protocol sends instead of raising them
+};
+
+// Decodes bytes that arrived at nowMs, appending the keys.
+void FeedKeyDecoder(KeyDecoder& decoder, std::string_view bytes, int64_t nowMs, std::deque<uint8_t>& keys);
+// Delivers a lone Esc, or drops an unfinished sequence, once its wait has passed.
+void FlushKeyDecoder(KeyDecoder& decoder, int64_t nowMs, std::deque<uint8_t>& keys);
+// When FlushKeyDecoder has something to do, or -1 when nothing is pending.
+int64_t KeyDecoderDeadline(const KeyDecoder& decoder);

@@ -1,0 +1,63 @@
+// What the terminal shows, as a grid of glyphs and colours, and the bytes that take a terminal from
+// the grid it last received to a new one. Pure: no terminal is needed to run or test it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+
+enum class ColourDepth : uint8_t { Ansi16, Xterm256, TrueColour };
+
+// A terminal colour: 0xRRGGBB in true colour, else an index of the 256 or 16 colours.
+constexpr uint32_t DefaultColour = 0xFFFFFFFF;  // the terminal's own foreground or background
+
+struct TermCell {
+  char32_t Glyph = U' ';
+  uint32_t Fg = DefaultColour;
+  uint32_t Bg = DefaultColour;
+  bool operator==(const TermCell&) const = default;
+};
+
+struct TermGrid {
+  int Width = 0, Height = 0;
+  std::vector<TermCell> Cells;  // row-major
+  int CursorX = 0, CursorY = 0;  // zero-based
+  bool CursorVisible = false;
+  TermCell& At(int x, int y) { return Cells[size_t(y) * Width + x]; }
+  const TermCell& At(int x, int y) const { return Cells[size_t(y) * Width + x]; }
+};
+
+TermGrid BlankGrid(int width, int height);
+
+// What the terminal has, as far as the renderer knows.
+struct RenderState {
+  bool Valid = false;  // false: the terminal's contents are unknown (start, resize, resume)
+  TermGrid Sent;
+  int CurX = -1, CurY = -1;  // the terminal's cursor; -1 unknown
+  uint32_t Fg = DefaultColour, Bg = DefaultColour;
+  int CursorShown = -1;  // -1 unknown
+};
+
+struct RenderOptions {
+  ColourDepth Depth = ColourDepth::TrueColour;
+  bool SynchronizedOutput = false;
+};
+
+// The bytes that show `want`; empty when nothing changed. Updates `state` to what was sent.
+std::string RenderFrame(const TermGrid& want, RenderState& state, const RenderOptions& options);
+
+// A 6-bit palette entry as a terminal colour of the given depth.
+uint32_t TerminalColour(PaletteEntry entry, ColourDepth depth);
+uint8_t SixToEight(uint8_t v);
+// The RGB values the nearest-colour search assumes for the 16 ANSI colours and the 256 xterm colours.
+uint32_t XtermColourRgb(int index);
+
+// The text memory centred in a terminal of the given size, with the hardware cursor; a terminal
+// smaller than 80x25 gets a notice with its size instead.
+TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth);
+// The graphics surface as half blocks ('▀': top pixel as foreground, bottom as background),
+// shrunk by the smallest whole factor that fits, keeping each block's highest palette index.
+TermGrid ComposeGraphicsScreen(const Device& device, int width, int height, ColourDepth depth);
+bool TerminalTooSmall(int width, int height);

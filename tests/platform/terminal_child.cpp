@@ -1,0 +1,81 @@
+// The program the pty tests run: this test binary started again with TUNNELIX_TERM_CHILD set. It runs
+// before main(), so GoogleTest never starts in the child.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/terminal_device.h"
+
+namespace {
+
+void Write(Device& d, int column, int row, const std::string& text, uint8_t fg = 7, uint8_t bg = 0) {
+  for (size_t i = 0; i < text.size() && column + int(i) <= TextColumns; ++i)
+    d.Text[row - 1][column - 1 + i] = TextCell{uint8_t(text[i]), fg, bg};
+}
+
+// A screen like the program's frame: title bar, divider, status line.
+void DrawFrame(Device& d) {
+  d.SetTextMode();
+  d.SetPaletteEntry(3, 44, 44, 32);
+  d.SetPaletteEntry(1, 42, 0, 0);
+  for (int c = 1; c <= 80; ++c) d.Text[0][c - 1] = TextCell{0xC4, 1, 0};
+  Write(d, 28, 1, "<", 1);
+  Write(d, 29, 1, " Tunnelix \xE1 ", 14);
+  Write(d, 41, 1, ">", 1);
+  for (int r = 2; r <= 24; ++r) Write(d, 41, r, "\xB3", 7);
+  for (int c = 1; c <= 80; ++c) d.Text[24][c - 1] = TextCell{' ', 0, 1};
+  Write(d, 74, 25, "v0.53\xE1", 0, 1);
+}
+
+std::string Hook(int sig) { return "hook saw signal " + std::to_string(sig); }
+
+[[noreturn]] void Run(const char* scenario) {
+  TerminalDevice device;
+  SetDevice(&device);
+  TerminationHook = Hook;
+  DrawFrame(device);
+  Write(device, 1, 3, "READY", 15);
+  device.CursorColumn = 3;
+  device.CursorRow = 5;
+  std::string typed;
+  if (std::strcmp(scenario, "crash") == 0) {
+    device.ReadKey();
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
+  }
+  if (std::strcmp(scenario, "throw") == 0) {
+    device.ReadKey();
+    throw std::runtime_error("thrown on purpose");
+  }
+  if (std::strcmp(scenario, "exit") == 0) {
+    device.ReadKey();
+    std::exit(5);
+  }
+  for (;;) {
+    uint8_t key = device.ReadKey();
+    if (key == 'q') break;
+    if (key == 0) {
+      typed += "<" + std::to_string(device.ReadKey()) + ">";
+    } else {
+      typed += "[" + std::to_string(key) + "]";
+    }
+    if (typed.size() > 78) typed.erase(0, typed.size() - 78);
+    for (int c = 1; c <= 80; ++c) device.Text[3][c - 1] = TextCell{};
+    Write(device, 1, 4, typed, 14);
+  }
+  for (int r = 2; r <= 24; ++r)
+    for (int c = 1; c <= 80; ++c) device.Text[r - 1][c - 1] = TextCell{};
+  Write(device, 1, 2, "EXITING TUNNELIX 0.53.", 7);
+  Write(device, 1, 3, "BYEBYE..", 14);
+  device.Close(2, 3);
+  std::exit(0);
+}
+
+const bool started = [] {
+  if (const char* scenario = std::getenv("TUNNELIX_TERM_CHILD")) Run(scenario);
+  return false;
+}();
+
+}  // namespace
