@@ -119,7 +119,7 @@ void WriteText(const std::string& shown, const Facts& f, std::ostream& out) {
 
   out << "\nLevels:\n";
   if (f.Levels.empty()) out << "  none\n";
-  else out << "  LEVEL CATEGORY      NO  NAME                    DESCRIPTION             SIZE\n";
+  else out << "  LEVEL CATEGORY     NO  NAME                    DESCRIPTION             SIZE\n";
   for (size_t i = 0; i < f.Levels.size(); ++i) {
     const LevelFacts& l = f.Levels[i];
     out << "  " << RightAligned(long(i + 1), 5) << " " << Column(CategoryText(l.Category, false), 12)
