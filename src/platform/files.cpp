@@ -46,7 +46,17 @@ int WriteDirect(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-int WriteFileAtomic(const std::string& path, std::string_view bytes) {
+int WriteFileAtomic(const std::string& given, std::string_view bytes) {
+  // Through a symbolic link the file it points at is replaced, and the link stays a link.
+  std::string path = given;
+  struct stat link {};
+  if (lstat(given.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* real = realpath(given.c_str(), nullptr);
+    if (real != nullptr) {
+      path = real;
+      free(real);
+    }
+  }
   struct stat target {};
   bool exists = stat(path.c_str(), &target) == 0;
   if (exists && S_ISDIR(target.st_mode)) return EISDIR;

@@ -46,6 +46,17 @@ TEST_F(FilesTest, WriteReplacesContentsAndKeepsPermissions) {
   EXPECT_EQ(EntryCount(), 1u);  // no temporary file left
 }
 
+TEST_F(FilesTest, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
+  ASSERT_EQ(WriteFileAtomic(Path("REAL.LVL"), "old"), 0);
+  fs::create_symlink("REAL.LVL", dir / "LINK.LVL");
+  ASSERT_EQ(WriteFileAtomic(Path("LINK.LVL"), "new"), 0);
+  EXPECT_TRUE(fs::is_symlink(dir / "LINK.LVL"));
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile(Path("REAL.LVL"), bytes), 0);
+  EXPECT_EQ(bytes, "new");
+  EXPECT_EQ(EntryCount(), 2u);
+}
+
 TEST_F(FilesTest, NewFileGetsTheUsualModeUnderTheUmask) {
   mode_t mask = umask(022);
   ASSERT_EQ(WriteFileAtomic(Path("NEW"), "x"), 0);
