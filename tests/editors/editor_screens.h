@@ -1,0 +1,48 @@
+// Reading the editor screens that a scripted run showed: menu rows, item colours and prompts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.h"
+#include "support/screen.h"
+
+struct EditorScreenTest : ::testing::Test, ScriptedScreenTest {
+  EditorScreenTest() { DrawScreenFrame(); }
+
+  // Types the keys and runs the editor until the script runs out.
+  template <typename Editor>
+  void Run(Editor editor, const std::string& keys) {
+    device.Type(keys);
+    EXPECT_THROW(editor(), ScriptEnded);
+  }
+
+  // Rows 15.. of the prompt area as the user saw them, trimmed and joined with "|".
+  static std::string PromptShown(const Screen& s, int rows = 4) {
+    std::string out;
+    for (int r = 15; r < 15 + rows; ++r) out += (r > 15 ? "|" : "") + s.trimmed(r, 1, 40);
+    return out;
+  }
+
+  // The prompt areas of every wait that showed the caption on row 15, first one first.
+  std::vector<std::string> PromptsWithCaption(const std::string& caption, int rows = 4) {
+    std::vector<std::string> found;
+    std::string last;
+    for (const TextSnapshot& shot : device.Snapshots) {
+      Screen s(shot);
+      if (s.trimmed(14, 1, 40) != "INPUT" || s.trimmed(15, 1, 40) != caption) continue;
+      std::string shown = PromptShown(s, rows);
+      if (shown != last) found.push_back(shown);
+      last = shown;
+    }
+    return found;
+  }
+
+  // Whether any wait showed the prompt box.
+  bool AnyPromptShown() const {
+    for (const TextSnapshot& shot : device.Snapshots)
+      if (Screen(shot).trimmed(14, 1, 40) == "INPUT") return true;
+    return false;
+  }
+};
