@@ -36,7 +36,6 @@ struct LevelFileTest : ::testing::Test {
   }
   void TearDown() override {
     fs::current_path(previous);
-    fs::permissions(dir, fs::perms::owner_all);
     fs::remove_all(dir);
   }
   std::vector<std::string> Entries() const {
