@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <span>
@@ -270,7 +271,10 @@ bool LoadDocument(const std::string& path, CliStreams& io) {
   return false;
 }
 
-int WriteOutput(const std::string& path, std::string_view bytes, CliStreams& io) {
+int WriteOutput(const std::string& path, std::string_view bytes, const std::string& input, CliStreams& io) {
+  std::error_code ignored;
+  if (path != "-" && input != "-" && std::filesystem::equivalent(path, input, ignored))
+    return FileError(path, "is the input file; nothing written", io);
   if (path == "-") {
     if (io.OutIsTerminal)
       return FileError(ShownName(path, true), "refusing to write binary data to a terminal; nothing written", io);

@@ -37,9 +37,9 @@ bool ParseNumber(std::string_view text, long min, long max, long& value);
 // document, as the editor loads it. A failure is reported with the editor's words; returns false.
 bool LoadDocument(const std::string& path, CliStreams& io);
 
-// Writes the bytes to the file atomically, or to standard output for "-" (never to a terminal).
-// Reports a failure; returns the exit code.
-int WriteOutput(const std::string& path, std::string_view bytes, CliStreams& io);
+// Writes the bytes to the file atomically, or to standard output for "-" (never to a terminal), but
+// never over the input file. Reports a failure; returns the exit code.
+int WriteOutput(const std::string& path, std::string_view bytes, const std::string& input, CliStreams& io);
 
 // The help text of a command ("" for the program itself); empty for an unknown command.
 std::string_view HelpText(std::string_view command);

@@ -38,5 +38,5 @@ int CompileCommand(const std::vector<std::string>& args, CliStreams& io) {
                      "TOO MUCH LEVEL DATA! LEVELS NEED " + std::to_string(outcome.BlockSize) + " BYTES, AT MOST " +
                          std::to_string(MaxLevelBlock) + ". Nothing written.",
                      io);
-  return WriteOutput(output, bytes, io);
+  return WriteOutput(output, bytes, input, io);
 }

@@ -22,10 +22,10 @@ bool ScaleOption(std::string_view command, const ParsedArgs& a, long& scale, Cli
   return false;
 }
 
-int WritePicture(const std::string& output, Surface surface, long scale, CliStreams& io) {
+int WritePicture(const std::string& output, Surface surface, long scale, const std::string& input, CliStreams& io) {
   PaletteEntry palette[256];
   PreviewPaletteColours(palette);
-  return WriteOutput(output, EncodePng(surface, palette, int(scale)), io);
+  return WriteOutput(output, EncodePng(surface, palette, int(scale)), input, io);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ int RenderCommand(const std::vector<std::string>& args, CliStreams& io) {
   ClearSurface(OffScreen(*screen));
   State.CurrentLevel = uint8_t(level);
   RenderLevel(int16_t(highlight), OffScreen(*screen));
-  return WritePicture(a.Positional[2], OffScreen(*screen), scale, io);
+  return WritePicture(a.Positional[2], OffScreen(*screen), scale, input, io);
 }
 
 int ThumbsCommand(const std::vector<std::string>& args, CliStreams& io) {
@@ -80,5 +80,5 @@ int ThumbsCommand(const std::vector<std::string>& args, CliStreams& io) {
   auto offScreen = std::make_unique<SurfaceBuffer>();
   ClearSurface(OffScreen(*screen));
   DrawManyLevels(uint8_t(n), OffScreen(*offScreen), OffScreen(*screen));
-  return WritePicture(a.Positional[2], OffScreen(*screen), scale, io);
+  return WritePicture(a.Positional[2], OffScreen(*screen), scale, input, io);
 }

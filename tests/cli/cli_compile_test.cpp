@@ -172,6 +172,21 @@ TEST_F(CliTest, CompileReportsWhatItCannotWrite) {
   EXPECT_EQ(err.str(), "tunnelix-cli: (standard output): refusing to write binary data to a terminal; nothing written\n");
 }
 
+TEST_F(CliTest, NothingIsWrittenOverTheInputFile) {
+  std::string path = Dir + "/WORMLVL1.LVL";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"compile", path, path}, {"render", path, "1", path}, {"thumbs", path, "2", Dir + "/./WORMLVL1.LVL"}}) {
+    ResetState();
+    MakePack(1, 0, 0, 0);
+    Save("WORMLVL1.LVL");
+    std::string before = ReadFile(path);
+    CliRun run = Cli(args);
+    EXPECT_EQ(run.Code, 1) << args[0];
+    EXPECT_EQ(run.Err, "tunnelix-cli: " + args.back() + ": is the input file; nothing written\n");
+    EXPECT_EQ(ReadFile(path), before);
+  }
+}
+
 TEST_F(CliTest, FileNamesAsTheChooserTakesThem) {
   struct {
     const char* path;
