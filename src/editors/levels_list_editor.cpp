@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "compiler/compiled_data.h"
 #include "console/console.h"
 #include "document/new_level.h"
 #include "document/state.h"
@@ -206,6 +207,8 @@ int CreateLevel(LevelCategory category) {
   int p = InsertAtEnd(category);
   State.CurrentLevel = uint8_t(p);
   SetCreationValues(LevelAt(p), category, p);
+  // The slot's old size byte may belong to another category; the compiled lengths add these up.
+  LevelAt(p).CompiledSize = MeasureLevelRecord(p);
   return p;
 }
 

@@ -189,12 +189,15 @@ TEST_F(LevelsOperations, CreateGivesEachCategoryItsValues) {
     int delay;
     WormStart worm1, worm4;
     int flags[4];
+    int compiledSize;  // 12, + name and 10 past singleplayer, + 2 for race, + 2 more for CTF
   } cases[] = {
-      {LevelCategory::Singleplayer, "Level #1", "", 4, {0, 2, 63}, {0, 0, 0}, {0, 0, 0, 0}},
-      {LevelCategory::Multiplayer, "Arena #1", "01", 4, {64, 28, 2}, {128, 54, 63}, {0, 0, 0, 0}},
-      {LevelCategory::Race, "Track #3", "01", 8, {64, 23, 2}, {192, 35, 125}, {63, 28, 0, 0}},
-      {LevelCategory::Ctf, "Field #4", "01", 5, {64, 23, 2}, {192, 35, 125}, {27, 8, 27, 116}},
+      {LevelCategory::Singleplayer, "Level #1", "", 4, {0, 2, 63}, {0, 0, 0}, {0, 0, 0, 0}, 12},
+      {LevelCategory::Multiplayer, "Arena #1", "01", 4, {64, 28, 2}, {128, 54, 63}, {0, 0, 0, 0}, 24},
+      {LevelCategory::Race, "Track #3", "01", 8, {64, 23, 2}, {192, 35, 125}, {63, 28, 0, 0}, 26},
+      {LevelCategory::Ctf, "Field #4", "01", 5, {64, 23, 2}, {192, 35, 125}, {27, 8, 27, 116}, 28},
   };
+  // Slots that held something else: the old size byte must not survive.
+  for (int n = 1; n <= 4; ++n) LevelAt(n).CompiledSize = 200;
   for (const Expect& e : cases) {
     int p = CreateLevel(e.category);
     const Level& l = LevelAt(p);
@@ -215,6 +218,7 @@ TEST_F(LevelsOperations, CreateGivesEachCategoryItsValues) {
     EXPECT_EQ(l.Flag1X, e.flags[1]);
     EXPECT_EQ(l.Flag2Y, e.flags[2]);
     EXPECT_EQ(l.Flag2X, e.flags[3]);
+    EXPECT_EQ(l.CompiledSize, e.compiledSize);
   }
   EXPECT_EQ(LevelAt(1).PeaCount, 8);
 }
