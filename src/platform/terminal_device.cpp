@@ -424,23 +424,9 @@ std::string NormalScreenRows(const Device& d, int firstRow, int lastRow, ColourD
     for (int c = 0; c < end; ++c) {
       uint32_t wantFg = blank(row[c]) ? fg : colour[row[c].Fg & 15];
       uint32_t wantBg = (row[c].Bg & 7) == 0 ? DefaultColour : colour[row[c].Bg & 7];
-      if (wantFg != fg || wantBg != bg) {
-        TermGrid one = BlankGrid(1, 1);
-        RenderState st;
-        st.Valid = true;
-        st.Sent = BlankGrid(1, 1);
-        st.Sent.At(0, 0).Glyph = U'x';
-        st.Fg = fg;
-        st.Bg = bg;
-        st.CurX = st.CurY = 0;
-        st.CursorShown = 1;
-        one.At(0, 0) = TermCell{U'x', wantFg, wantBg};
-        one.CursorVisible = false;
-        std::string sgr = RenderFrame(one, st, RenderOptions{depth, false});
-        out.append(sgr, 0, sgr.find('m') + 1);
-        fg = wantFg;
-        bg = wantBg;
-      }
+      out += SgrChange(fg, bg, wantFg, wantBg, depth);
+      fg = wantFg;
+      bg = wantBg;
       AppendUtf8(out, blank(row[c]) ? U' ' : Cp437Glyphs[row[c].Char]);
     }
     if (fg != DefaultColour || bg != DefaultColour) out += "\x1b[0m";

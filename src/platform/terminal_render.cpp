@@ -105,15 +105,9 @@ bool FitsColours(const TermCell& cell, const RenderState& st) {
 }
 
 void SetColours(std::string& out, RenderState& st, const TermCell& cell, ColourDepth depth) {
-  bool fg = cell.Fg != st.Fg && !IsBlank(cell.Glyph);
-  bool bg = cell.Bg != st.Bg;
-  if (!fg && !bg) return;
-  out += "\x1b[";
-  if (fg) AppendColour(out, cell.Fg, false, depth);
-  if (fg && bg) out += ';';
-  if (bg) AppendColour(out, cell.Bg, true, depth);
-  out += 'm';
-  if (fg) st.Fg = cell.Fg;
+  uint32_t fg = IsBlank(cell.Glyph) ? st.Fg : cell.Fg;
+  out += SgrChange(st.Fg, st.Bg, fg, cell.Bg, depth);
+  st.Fg = fg;
   st.Bg = cell.Bg;
 }
 
@@ -171,6 +165,16 @@ void MoveTo(std::string& out, RenderState& st, int x, int y) {
 }
 
 }  // namespace
+
+std::string SgrChange(uint32_t fromFg, uint32_t fromBg, uint32_t fg, uint32_t bg, ColourDepth depth) {
+  if (fg == fromFg && bg == fromBg) return {};
+  std::string out = "\x1b[";
+  if (fg != fromFg) AppendColour(out, fg, false, depth);
+  if (fg != fromFg && bg != fromBg) out += ';';
+  if (bg != fromBg) AppendColour(out, bg, true, depth);
+  out += 'm';
+  return out;
+}
 
 std::string RenderFrame(const TermGrid& want, RenderState& st, const RenderOptions& options) {
   std::string out;

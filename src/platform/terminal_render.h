@@ -48,6 +48,9 @@ struct RenderOptions {
 // The bytes that show `want`; empty when nothing changed. Updates `state` to what was sent.
 std::string RenderFrame(const TermGrid& want, RenderState& state, const RenderOptions& options);
 
+// The one SGR that changes the colours from (fromFg, fromBg) to (fg, bg); empty when they are the same.
+std::string SgrChange(uint32_t fromFg, uint32_t fromBg, uint32_t fg, uint32_t bg, ColourDepth depth);
+
 // A 6-bit palette entry as a terminal colour of the given depth.
 uint32_t TerminalColour(PaletteEntry entry, ColourDepth depth);
 uint8_t SixToEight(uint8_t v);

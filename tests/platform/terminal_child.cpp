@@ -40,6 +40,18 @@ std::string Hook(int sig) { return "hook saw signal " + std::to_string(sig); }
   device.CursorColumn = 3;
   device.CursorRow = 5;
   std::string typed;
+  if (std::strcmp(scenario, "features") == 0) {
+    const TerminalFeatures& f = device.Features();
+    std::string seen;
+    if (f.Answered) seen += " ANSWERED";
+    if (f.SynchronizedOutput) seen += " SYNC";
+    if (f.Sixel) seen += " SIXEL";
+    if (f.SgrPixelMouse) seen += " PIXELMOUSE";
+    if (f.KittyGraphics) seen += " KITTY";
+    if (f.KittyKeyboard) seen += " KITTYKEYS";
+    if (device.ResetMouse()) seen += " MOUSE";
+    Write(device, 1, 6, "FEATURES:" + (seen.empty() ? std::string(" NONE") : seen), 7);
+  }
   if (std::strcmp(scenario, "crash") == 0) {
     device.ReadKey();
     volatile int* nowhere = nullptr;

@@ -1,3 +1,162 @@
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <deque>
+#include <string>
+#include <vector>
+
 #include "platform/terminal_keys.h"
-TEST(KeyDecoder, Placeholder) {}
+
+namespace {
+
+std::vector<int> Decode(const std::string& bytes, KeyDecoder decoder = {}) {
+  std::deque<uint8_t> keys;
+  FeedKeyDecoder(decoder, bytes, 0, keys);
+  return {keys.begin(), keys.end()};
+}
+
+// The same bytes fed one at a time, close together.
+std::vector<int> DecodeBytewise(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::deque<uint8_t> keys;
+  for (char c : bytes) FeedKeyDecoder(decoder, std::string(1, c), 0, keys);
+  return {keys.begin(), keys.end()};
+}
+
+struct KeyCase {
+  const char* bytes;
+  std::vector<int> keys;
+};
+
+const KeyCase keyCases[] = {
+    {"a", {'a'}},
+    {"Z~ ", {'Z', '~', ' '}},
+    {"\r", {13}},
+    {"\n", {13}},
+    {"\r\n", {13}},  // one Enter, as some terminals and pastes send it
+    {"\r\r", {13, 13}},
+    {"\x7f", {8}},
+    {"\x08", {8}},
+    {"\t", {9}},
+    {"\x01\x02\x00\x1c", {}},  // other control bytes never reach the program; NUL would look like a prefix
+    {"\x1b\x1b", {27}},          // the second Esc waits for its own deadline
+    // cursor keys, CSI and SS3
+    {"\x1b[A", {0, 72}}, {"\x1bOA", {0, 72}},
+    {"\x1b[B", {0, 80}}, {"\x1bOB", {0, 80}},
+    {"\x1b[D", {0, 75}}, {"\x1bOD", {0, 75}},
+    {"\x1b[C", {0, 77}}, {"\x1bOC", {0, 77}},
+    {"\x1b[H", {0, 71}}, {"\x1bOH", {0, 71}}, {"\x1b[1~", {0, 71}}, {"\x1b[7~", {0, 71}},
+    {"\x1b[F", {0, 79}}, {"\x1bOF", {0, 79}}, {"\x1b[4~", {0, 79}}, {"\x1b[8~", {0, 79}},
+    {"\x1b[5~", {0, 73}}, {"\x1b[6~", {0, 81}}, {"\x1b[2~", {0, 82}}, {"\x1b[3~", {0, 83}},
+    // function keys
+    {"\x1bOP", {0, 59}}, {"\x1bOQ", {0, 60}}, {"\x1bOR", {0, 61}}, {"\x1bOS", {0, 62}},
+    {"\x1b[11~", {0, 59}}, {"\x1b[12~", {0, 60}}, {"\x1b[13~", {0, 61}}, {"\x1b[14~", {0, 62}},
+    {"\x1b[15~", {0, 63}}, {"\x1b[17~", {0, 64}}, {"\x1b[18~", {0, 65}}, {"\x1b[19~", {0, 66}},
+    {"\x1b[20~", {0, 67}}, {"\x1b[21~", {0, 68}}, {"\x1b[23~", {0, 133}}, {"\x1b[24~", {0, 134}},
+    {"\x1b[[A", {0, 59}}, {"\x1b[[E", {0, 63}},  // the Linux console
+    // modifier forms as the plain key
+    {"\x1b[1;5A", {0, 72}}, {"\x1b[1;2B", {0, 80}}, {"\x1b[1;3D", {0, 75}}, {"\x1b[1;5H", {0, 71}},
+    {"\x1b[5;5~", {0, 73}}, {"\x1b[3;2~", {0, 83}}, {"\x1b[1;2P", {0, 59}}, {"\x1b[15;5~", {0, 63}},
+    {"\x1bO5C", {0, 77}},
+    // kitty keyboard protocol
+    {"\x1b[27u", {27}}, {"\x1b[27;5u", {27}}, {"\x1b[13u", {13}}, {"\x1b[127u", {8}},
+    // UTF-8 letters: their code page 437 byte, or nothing
+    {"\xc3\xa9", {0x82}}, {"\xc3\x89", {0x90}}, {"\xc3\xbc", {0x81}}, {"\xc3\x9f", {0xE1}},
+    {"\xc3\xb1", {0xA4}}, {"\xc2\xa3", {0x9C}}, {"\xce\xb2", {0xE1}},
+    {"\xe2\x82\xac", {}},          // the euro sign has no byte
+    {"\xf0\x9f\x98\x80", {}},      // neither has an emoji
+    {"\xe2\x98\xba", {}},          // ☺ would be byte 1, a control byte: dropped
+    {"\xa9x", {'x'}},              // a stray continuation byte
+    {"\xc3x", {'x'}},              // a broken sequence keeps the byte that broke it
+    // unknown sequences are swallowed whole
+    {"\x1b[99~x", {'x'}}, {"\x1b[Z", {}}, {"\x1b[200~", {}}, {"\x1b[E", {}}, {"\x1b[2;5R", {}},
+    {"\x1bOx", {}}, {"\x1b[1;5Q", {0, 60}}, {"\x1bx", {}}, {"\x1b[I\x1b[O", {}},
+    {"\x1b[<0;10;20M", {}}, {"\x1b[<0;10;20m", {}}, {"\x1b[M !!", {}},  // mouse reports
+    {"\x1b[?62;4c", {}}, {"\x1b[?2026;2$y", {}}, {"\x1b[?1u", {}}, {"\x1b[6;16;8t", {}},
+    {"\x1b_Gi=31;OK\x1b\\", {}}, {"\x1b]11;rgb:0000/0000/0000\x07", {}}, {"\x1bP1$r0m\x1b\\", {}},
+    {"\x1b[1;5\x1b[A", {0, 72}},  // a sequence broken off by a new one
+};
+
+TEST(KeyDecoder, EachSequenceWholeAndSplitAcrossReads) {
+  for (const KeyCase& c : keyCases) {
+    EXPECT_EQ(Decode(c.bytes), c.keys) << "bytes: " << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(DecodeBytewise(c.bytes), c.keys) << "split: " << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST(KeyDecoder, RunsOfKeysInOneRead) {
+  EXPECT_EQ(Decode("ab\x1b[Ac\x1bOP\r\xc3\xa9\x1b[6~"),
+            (std::vector<int>{'a', 'b', 0, 72, 'c', 0, 59, 13, 0x82, 0, 81}));
+}
+
+TEST(KeyDecoder, LoneEscIsDeliveredOnlyAfterItsWait) {
+  KeyDecoder d;
+  d.EscDelayMs = 25;
+  std::deque<uint8_t> keys;
+  FeedKeyDecoder(d, "\x1b", 1000, keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(KeyDecoderDeadline(d), 1025);
+  FlushKeyDecoder(d, 1024, keys);
+  EXPECT_TRUE(keys.empty());
+  FlushKeyDecoder(d, 1025, keys);
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{27});
+  EXPECT_EQ(KeyDecoderDeadline(d), -1);
+
+  // A sequence whose rest comes within the wait is a key, not Esc.
+  keys.clear();
+  FeedKeyDecoder(d, "\x1b", 2000, keys);
+  FlushKeyDecoder(d, 2010, keys);
+  FeedKeyDecoder(d, "[", 2012, keys);
+  FeedKeyDecoder(d, "B", 2030, keys);
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{0, 80}));
+
+  // Esc then a letter after the wait: two keys.
+  keys.clear();
+  FeedKeyDecoder(d, "\x1b", 3000, keys);
+  FlushKeyDecoder(d, 3030, keys);
+  FeedKeyDecoder(d, "1", 3040, keys);
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{27, '1'}));
+}
+
+TEST(KeyDecoder, UnfinishedSequencesAreDroppedNotDelivered) {
+  KeyDecoder d;
+  std::deque<uint8_t> keys;
+  FeedKeyDecoder(d, "\x1b[1;", 0, keys);
+  FlushKeyDecoder(d, 1000, keys);
+  FeedKeyDecoder(d, "x", 1000, keys);
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{'x'});
+  keys.clear();
+  FeedKeyDecoder(d, "\xc3", 2000, keys);
+  FlushKeyDecoder(d, 3000, keys);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_TRUE(d.Pending.empty());
+}
+
+TEST(KeyDecoder, EscDelayIsAdjustableAndKittyKeyboardNeedsNone) {
+  KeyDecoder d;
+  d.EscDelayMs = 5;
+  std::deque<uint8_t> keys;
+  FeedKeyDecoder(d, "\x1b", 0, keys);
+  FlushKeyDecoder(d, 5, keys);
+  EXPECT_EQ(keys.size(), 1u);
+
+  KeyDecoder kitty;
+  kitty.KittyKeyboard = true;
+  keys.clear();
+  FeedKeyDecoder(kitty, "\x1b[27u", 0, keys);  // the Esc key itself: no wait at all
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{27});
+  FeedKeyDecoder(kitty, "\x1b[99;5u\x1b[122;5u", 0, keys);  // Ctrl-C, Ctrl-Z become their signals
+  EXPECT_EQ(kitty.Signals, (std::vector<int>{SIGINT, SIGTSTP}));
+  EXPECT_EQ(keys.size(), 1u);
+}
+
+TEST(KeyDecoder, RepliesAreKeptForTheProbe) {
+  KeyDecoder d;
+  std::deque<uint8_t> keys;
+  FeedKeyDecoder(d, "\x1b_Gi=31;OK\x1b\\\x1b[6;17;8t\x1b[?2026;2$yq\x1b[?62;4;22c", 0, keys);
+  EXPECT_EQ(d.Replies, (std::vector<std::string>{"\x1b_Gi=31;OK\x1b\\", "\x1b[6;17;8t", "\x1b[?2026;2$y",
+                                                 "\x1b[?62;4;22c"}));
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{'q'});  // typed during the probe
+}
+
+}  // namespace

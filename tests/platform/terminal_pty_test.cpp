@@ -1,0 +1,297 @@
+// The terminal device in a pseudo-terminal: this test binary is started again as the child program
+// (terminal_child.cpp) under a tiny job-control shell, and its output is read through libvterm.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+
+#include "emulated_terminal.h"
+
+namespace {
+
+int64_t Now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// The child of forkpty: runs the program in its own foreground process group, as a shell does, so
+// that Ctrl-Z really stops it; prints "[stopped]" when it stops and continues it on a line of input.
+[[noreturn]] void MiniShell(const char* scenario, const char* escDelay) {
+  signal(SIGTTOU, SIG_IGN);
+  signal(SIGHUP, SIG_IGN);
+  pid_t program = fork();
+  if (program == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(0, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+    setenv("TUNNELIX_TERM_CHILD", scenario, 1);
+    setenv("TERM", "xterm-256color", 1);
+    unsetenv("TMUX");
+    unsetenv("COLORTERM");
+    if (escDelay) setenv("ESCDELAY", escDelay, 1);
+    execl("/proc/self/exe", "terminal-child", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  setpgid(program, program);
+  for (;;) {
+    int status = 0;
+    if (waitpid(program, &status, WUNTRACED) < 0) _exit(126);
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) _exit(100 + WTERMSIG(status));
+    if (WIFSTOPPED(status)) {
+      tcsetpgrp(0, getpgrp());
+      const char note[] = "[stopped]\r\n";
+      ssize_t ignored = write(1, note, sizeof note - 1);
+      (void)ignored;
+      char c;
+      while (read(0, &c, 1) == 1 && c != '\n') {
+      }
+      tcsetpgrp(0, program);
+      kill(-program, SIGCONT);
+    }
+  }
+}
+
+struct PtyProgram {
+  int master = -1;
+  pid_t shell = -1;
+  int width, height;
+  EmulatedTerminal screen;
+  std::string output;
+  enum Answer { Minimal, Full, Silent } answer;  // how the "terminal" answers the start-up probe
+  bool answered = false;
+  termios initial;
+
+  explicit PtyProgram(const char* scenario, Answer a = Minimal, int w = 100, int h = 30,
+                      const char* escDelay = nullptr)
+      : width(w), height(h), screen(w, h), answer(a) {
+    // The kernel's own defaults for a new terminal: cooked mode with echo.
+    int m, s;
+    openpty(&m, &s, nullptr, nullptr, nullptr);
+    tcgetattr(s, &initial);
+    close(m);
+    close(s);
+    winsize ws{};
+    ws.ws_col = uint16_t(w);
+    ws.ws_row = uint16_t(h);
+    shell = forkpty(&master, nullptr, &initial, &ws);
+    if (shell == 0) MiniShell(scenario, escDelay);
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  }
+  ~PtyProgram() {
+    if (shell > 0) {
+      kill(shell, SIGKILL);
+      int status;
+      waitpid(shell, &status, 0);
+    }
+    if (master >= 0) close(master);
+  }
+
+  void Pump(int ms) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, ms) <= 0) return;
+    char buffer[8192];
+    ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return;
+    output.append(buffer, size_t(n));
+    screen.Feed(std::string(buffer, size_t(n)));
+    if (answer != Silent && !answered && output.find("\x1b[c") != std::string::npos) {
+      answered = true;
+      Send(answer == Full ? "\x1b[?2026;2$y\x1b[?1016;2$y\x1b[?62;4;22c" : "\x1b[?1;2c");
+    }
+  }
+  bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    int64_t end = Now() + ms;
+    while (!done()) {
+      if (Now() > end) return false;
+      Pump(20);
+    }
+    return true;
+  }
+  bool WaitForText(const std::string& text, int ms = 5000) {
+    return WaitFor([&] { return ScreenText().find(text) != std::string::npos; }, ms);
+  }
+  std::string ScreenText() const {
+    std::string s;
+    for (int y = 0; y < height; ++y) s += screen.Row(y, width) + "\n";
+    return s;
+  }
+  void Send(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  termios Modes() const {
+    termios t;
+    tcgetattr(master, &t);
+    return t;
+  }
+  bool Raw() const {
+    termios t = Modes();
+    return !(t.c_lflag & (ICANON | ECHO)) && (t.c_lflag & ISIG) && !(t.c_iflag & ICRNL) && !(t.c_oflag & OPOST);
+  }
+  bool Restored() const {
+    termios t = Modes();
+    return t.c_lflag == initial.c_lflag && t.c_iflag == initial.c_iflag && t.c_oflag == initial.c_oflag &&
+           t.c_cflag == initial.c_cflag && t.c_cc[VMIN] == initial.c_cc[VMIN] && t.c_cc[VTIME] == initial.c_cc[VTIME];
+  }
+  void Signal(int sig) { kill(-tcgetpgrp(master), sig); }
+  // The shell's exit code: the program's own, or 100 + the signal that killed it; -1 on timeout.
+  int Wait(int ms = 5000) {
+    int64_t end = Now() + ms;
+    for (;;) {
+      Pump(20);
+      int status;
+      if (waitpid(shell, &status, WNOHANG) == shell) {
+        shell = -1;
+        for (int i = 0; i < 5; ++i) Pump(20);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+      }
+      if (Now() > end) return -1;
+    }
+  }
+  bool ShowsNormalScreen() const { return !screen.altScreen && screen.cursorVisible; }
+};
+
+TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
+  PtyProgram p("keys");
+  ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
+  EXPECT_TRUE(p.Raw());
+  EXPECT_TRUE(p.screen.altScreen);
+  EXPECT_TRUE(p.screen.cursorVisible);
+  EXPECT_EQ(p.screen.Cursor().col, 10 + 2);  // the console's cursor at column 3, row 5, centred
+  EXPECT_EQ(p.screen.Cursor().row, 2 + 4);
+  EXPECT_NE(p.ScreenText().find("───< Tunnelix ß >───"), std::string::npos);
+  p.Send("a\xc3\xa9\r\x1b[A\x1bOP\x1b[1;5B");
+  ASSERT_TRUE(p.WaitForText("[97][130][13]<72><59><80>")) << p.ScreenText();
+  p.Send("\x1b");  // a lone Esc, delivered after its short wait
+  ASSERT_TRUE(p.WaitForText("<80>[27]")) << p.ScreenText();
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+  EXPECT_TRUE(p.Restored());
+  EXPECT_TRUE(p.ShowsNormalScreen());
+  std::string text = p.ScreenText();
+  size_t at = text.find("EXITING TUNNELIX 0.53.\nBYEBYE..\n");
+  EXPECT_NE(at, std::string::npos) << text;
+  EXPECT_EQ(text.find("READY"), std::string::npos);
+}
+
+TEST(TerminalPty, TerminationSignalsRunTheHookRestoreAndExitWith128PlusTheSignal) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    PtyProgram p("keys");
+    ASSERT_TRUE(p.WaitForText("READY"));
+    ASSERT_TRUE(p.Raw());
+    p.Signal(sig);
+    EXPECT_EQ(p.Wait(), 128 + sig);
+    EXPECT_TRUE(p.Restored());
+    EXPECT_TRUE(p.ShowsNormalScreen());
+    EXPECT_NE(p.ScreenText().find("hook saw signal " + std::to_string(sig)), std::string::npos) << p.ScreenText();
+  }
+}
+
+TEST(TerminalPty, CtrlCIsSigintAsInAnyTerminalProgram) {
+  PtyProgram p("keys");
+  ASSERT_TRUE(p.WaitForText("READY"));
+  p.Send("\x03");
+  EXPECT_EQ(p.Wait(), 128 + SIGINT);
+  EXPECT_TRUE(p.Restored());
+}
+
+TEST(TerminalPty, CrashesUncaughtExceptionsAndExitRestoreTheTerminal) {
+  struct Case {
+    const char* scenario;
+    int code;
+  };
+  for (Case c : {Case{"crash", 100 + SIGSEGV}, Case{"throw", 100 + SIGABRT}, Case{"exit", 5}}) {
+    SCOPED_TRACE(c.scenario);
+    PtyProgram p(c.scenario);
+    ASSERT_TRUE(p.WaitForText("READY"));
+    ASSERT_TRUE(p.Raw());
+    p.Send("x");
+    EXPECT_EQ(p.Wait(), c.code);
+    EXPECT_TRUE(p.Restored());
+    EXPECT_TRUE(p.ShowsNormalScreen());
+  }
+}
+
+TEST(TerminalPty, CtrlZStopsWithTheTerminalRestoredAndResumesWithARedraw) {
+  PtyProgram p("keys");
+  ASSERT_TRUE(p.WaitForText("READY"));
+  p.Send("\x1a");
+  ASSERT_TRUE(p.WaitForText("[stopped]")) << p.ScreenText();
+  EXPECT_TRUE(p.Restored());
+  EXPECT_TRUE(p.ShowsNormalScreen());
+  p.Send("\n");
+  ASSERT_TRUE(p.WaitFor([&] { return p.screen.altScreen && p.ScreenText().find("READY") != std::string::npos; }));
+  EXPECT_TRUE(p.Raw());
+  p.Send("b");
+  ASSERT_TRUE(p.WaitForText("[98]"));
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+  EXPECT_TRUE(p.Restored());
+}
+
+TEST(TerminalPty, ATooSmallTerminalShowsANoticeAndTakesNoKeys) {
+  PtyProgram p("keys");
+  ASSERT_TRUE(p.WaitForText("READY"));
+  winsize small{};
+  small.ws_col = 78;
+  small.ws_row = 24;
+  ioctl(p.master, TIOCSWINSZ, &small);
+  p.Signal(SIGWINCH);
+  ASSERT_TRUE(p.WaitForText("Terminal too small: 78x24")) << p.ScreenText();
+  p.Send("zz");
+  p.Pump(200);
+  winsize large{};
+  large.ws_col = 90;
+  large.ws_row = 28;
+  ioctl(p.master, TIOCSWINSZ, &large);
+  vterm_set_size(p.screen.vt, 28, 90);
+  p.height = 28;
+  p.width = 90;
+  p.Signal(SIGWINCH);
+  ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
+  p.Send("c");
+  ASSERT_TRUE(p.WaitForText("[99]"));
+  EXPECT_EQ(p.ScreenText().find("[122]"), std::string::npos);  // the z typed meanwhile never arrived
+  EXPECT_EQ(p.ScreenText().find("too small"), std::string::npos);
+  EXPECT_NE(p.ScreenText().find("     READY"), std::string::npos);  // centred anew: (90-80)/2 columns
+}
+
+TEST(TerminalPty, ClosingTheTerminalWindowEndsLikeSighup) {
+  PtyProgram p("keys");
+  ASSERT_TRUE(p.WaitForText("READY"));
+  close(p.master);
+  p.master = -1;
+  int status = 0;
+  waitpid(p.shell, &status, 0);
+  p.shell = -1;
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
+TEST(TerminalPty, ProbeRepliesAreRememberedAndUsed) {
+  PtyProgram p("features", PtyProgram::Full);
+  ASSERT_TRUE(p.WaitForText("READY"));
+  EXPECT_NE(p.ScreenText().find("FEATURES: ANSWERED SYNC SIXEL PIXELMOUSE MOUSE\n"), std::string::npos) << p.ScreenText();
+  size_t sync = p.output.find("\x1b[?2026h");
+  EXPECT_NE(sync, std::string::npos);
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+
+  PtyProgram silent("features", PtyProgram::Silent);
+  ASSERT_TRUE(silent.WaitForText("READY"));
+  EXPECT_NE(silent.ScreenText().find("FEATURES: NONE"), std::string::npos) << silent.ScreenText();
+  EXPECT_EQ(silent.output.find("\x1b[?2026h"), std::string::npos);
+}
+
+}  // namespace
