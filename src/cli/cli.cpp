@@ -5,7 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
+#include <algorithm>
+#include <cstdint>
 #include <span>
 
 #include "cli/cli_common.h"
@@ -254,12 +255,20 @@ bool LoadDocument(const std::string& path, CliStreams& io) {
   LoadOutcome outcome;
   std::string image;
   if (path == "-") {
-    image.assign(std::istreambuf_iterator<char>(io.In), std::istreambuf_iterator<char>());
+    // As from a file: bytes past the largest document only count in the length.
+    constexpr size_t MaxImage = sizeof(LevelFileHeader) + sizeof(Level) * MaxLevels;
+    uint64_t length = 0;
+    char chunk[65536];
+    while (io.In.read(chunk, sizeof chunk) || io.In.gcount() > 0) {
+      size_t n = size_t(io.In.gcount());
+      if (image.size() < MaxImage) image.append(chunk, std::min(n, MaxImage - image.size()));
+      length += n;
+    }
     if (io.In.bad()) {
       outcome.Result = LoadResult::ReadFailed;
     } else {
       outcome = LoadLevelBytes(BytesOf(image), State.Document);
-      if (outcome.Result == LoadResult::Ok) State.LoadedFileSize = uint32_t(image.size());
+      if (outcome.Result == LoadResult::Ok) State.LoadedFileSize = length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
     }
   } else {
     outcome = LoadLevelFileFrom(path, State.Document, State.LoadedFileSize);

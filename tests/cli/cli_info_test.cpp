@@ -99,9 +99,10 @@ TEST_F(CliTest, InfoAsJson) {
 
 TEST_F(CliTest, InfoOfAnEmptyDocumentFromStandardInput) {
   std::string bytes = LevelFileBytes(State.Document);
-  CliRun run = Cli({"info", "-", "--json"}, bytes);
+  // Trailing bytes count in the size, as they do when the editor loads a file.
+  CliRun run = Cli({"info", "-", "--json"}, bytes + "abc");
   EXPECT_EQ(run.Code, 0);
-  EXPECT_NE(run.Out.find("\"file\": null,\n  \"fileSize\": 1177,"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\"file\": null,\n  \"fileSize\": 1180,"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("\"levels\": [],\n"), std::string::npos) << run.Out;
   CliRun text = Cli({"info", "-"}, bytes);
   EXPECT_NE(text.Out.find("File:          (standard input) (1177 bytes, format 53)\n"), std::string::npos);
