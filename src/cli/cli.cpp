@@ -28,7 +28,7 @@ constexpr std::string_view MainHelp =
     "  info FILE.LVL [--json]                title, counts, game types, levels and compiled size\n"
     "  render FILE.LVL LEVEL OUT.png [--highlight K] [--scale N]\n"
     "                                        the single-level preview picture\n"
-    "  thumbs FILE.LVL N OUT.png [--scale N] the many-levels preview picture for shrink factor N\n"
+    "  thumbs FILE.LVL N OUT.png [--scale S] the many-levels preview picture for shrink factor N\n"
     "\n"
     "A FILE of \"-\" is the standard input, an OUT of \"-\" the standard output.\n"
     "Run 'tunnelix-cli COMMAND --help' for the details of a command.\n"
@@ -45,7 +45,8 @@ constexpr std::string_view CheckHelp =
     "compiled game wrong or the editor refuse: level counts, game-type ranges, stored CompiledSize\n"
     "values, the size of the level block, the end message, worms, flags, lap borders, balls and\n"
     "walls outside the field, and values beyond the editor's limits.\n"
-    "Each line reads FILE: level N: ..., FILE: header: ... or FILE: level block: ...\n"
+    "Each line reads FILE: header: ..., FILE: game type G (NAME): ..., FILE: level N: ... or\n"
+    "FILE: level block: ...\n"
     "\n"
     "Exit status: 0 and no output when nothing is wrong, 1 when something is (or the file does not\n"
     "load), 2 wrong usage.\n";
