@@ -6,7 +6,11 @@
 
 namespace {
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int n) {
+  std::string s = std::to_string(n);
+  if (s.size() < 2) s.insert(0, 1, '0');
+  return s;
+}
 
 void SetWorm(Level& level, int w, uint8_t direction, uint8_t y, uint8_t x) {
   level.Worms[w] = WormStart{direction, y, x};
