@@ -9,27 +9,38 @@
 
 namespace {
 
-std::string Range(int first, int last) { return "(" + IntToStr(first) + "-" + IntToStr(last) + ")"; }
-std::string OutOf(int used, int count) { return "(" + IntToStr(used) + " OF " + IntToStr(count) + ")"; }
+const char* const NoLevels = "(NO LEVELS)";
+
+// "(first-last)" for the multiplayer modes.
+std::string Range(int g) {
+  const LevelFileHeader& h = Header();
+  if (h.GameFirst[g] == 0) return NoLevels;
+  return "(" + IntToStr(h.GameFirst[g]) + "-" + IntToStr(h.GameLast[g]) + ")";
+}
+
+// "(levels OF count)" for SINGLEPLAYER, RACE and CTF.
+std::string LevelsOf(int g, int count) {
+  const LevelFileHeader& h = Header();
+  if (h.GameFirst[g] == 0) return NoLevels;
+  return "(" + IntToStr(h.GameLast[g] - h.GameFirst[g] + 1) + " OF " + IntToStr(count) + ")";
+}
+
+void WriteGameTypeItem(int g, const std::string& value) {
+  WriteItem(IntToStr(g), std::string(GameTypeNames[g]) + " ");
+  WriteValue(value);
+}
 
 void WriteGameTypeItems() {
   const LevelFileHeader& h = Header();
-  auto item = [](int g, const std::string& value) {
-    WriteItem(IntToStr(g), std::string(GameTypeNames[g]) + " ");
-    WriteValue(value);
-  };
-  auto counted = [&](int g, int count) {
-    return h.GameFirst[g] == 0 ? "(NO LEVELS)" : OutOf(h.GameLast[g] - h.GameFirst[g] + 1, count);
-  };
-  item(1, h.SingleCount == 0 || h.GameFirst[1] == 0 ? "(NO LEVELS)" : OutOf(h.GameLast[1] - h.GameFirst[1] + 1, h.SingleCount));
+  WriteGameTypeItem(1, h.SingleCount == 0 ? NoLevels : LevelsOf(1, h.SingleCount));
   WriteLineEnd();
   for (int g = 2; g <= 7; ++g) {
-    item(g, h.GameFirst[g] == 0 ? "(NO LEVELS)" : Range(h.GameFirst[g], h.GameLast[g]));
+    WriteGameTypeItem(g, Range(g));
     WriteLineEnd();
   }
-  item(8, counted(8, h.RaceCount));
+  WriteGameTypeItem(8, LevelsOf(8, h.RaceCount));
   WriteLineEnd();
-  item(9, counted(9, h.CtfCount));
+  WriteGameTypeItem(9, LevelsOf(9, h.CtfCount));
 }
 
 void EditSingleplayer() {
