@@ -15,6 +15,7 @@
 #include <deque>
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_keys.h"
@@ -67,6 +68,12 @@ struct Session {
   int Width = TextColumns, Height = TextRows;
   int64_t LastPresentMs = -1000;
   MouseState Mouse;
+  // The memory as last presented, so that an unchanged screen costs a comparison, not a frame.
+  TextCell ShownText[TextRows][TextColumns];
+  PaletteEntry ShownPalette[256];
+  std::vector<uint8_t> ShownPixels;
+  int ShownCursor[3] = {};
+  VideoMode ShownMode = VideoMode::Text;
   struct sigaction Saved[NSIG];
   std::terminate_handler PreviousTerminate = nullptr;
 };
@@ -320,7 +327,31 @@ bool TextTooSmall(const Session& s, const Device& d) {
   return d.Mode == VideoMode::Text && TerminalTooSmall(s.Width, s.Height);
 }
 
+bool Unchanged(const Session& s, const Device& d) {
+  if (!s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height) return false;
+  if (d.Mode != s.ShownMode || d.CursorColumn != s.ShownCursor[0] || d.CursorRow != s.ShownCursor[1] ||
+      int(d.CursorVisible) != s.ShownCursor[2] || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0)
+    return false;
+  if (d.Mode == VideoMode::Graphics)
+    return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0;
+  return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0;
+}
+
+void Remember(Session& s, const Device& d) {
+  s.ShownMode = d.Mode;
+  s.ShownCursor[0] = d.CursorColumn;
+  s.ShownCursor[1] = d.CursorRow;
+  s.ShownCursor[2] = d.CursorVisible;
+  std::memcpy(s.ShownPalette, d.Palette, sizeof d.Palette);
+  if (d.Mode == VideoMode::Graphics)
+    s.ShownPixels.assign(d.Pixels, d.Pixels + sizeof d.Pixels);
+  else
+    std::memcpy(s.ShownText, d.Text, sizeof d.Text);
+}
+
 void Present(Session& s, const Device& d) {
+  if (Unchanged(s, d)) return;
+  Remember(s, d);
   TermGrid want = d.Mode == VideoMode::Graphics ? ComposeGraphicsScreen(d, s.Width, s.Height, s.Options.Depth)
                                                 : ComposeTextScreen(d, s.Width, s.Height, s.Options.Depth);
   std::string bytes = RenderFrame(want, s.Render, s.Options);
