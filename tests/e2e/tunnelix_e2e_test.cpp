@@ -1,0 +1,123 @@
+// The real editor in a real pseudo-terminal (tmux), used as a new user would.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tunnelix_tmux.h"
+
+namespace {
+
+const std::string Binary = TUNNELIX_BIN_DIR "/tunnelix";
+
+struct TunnelixE2E : ::testing::Test {
+  std::filesystem::path dir;
+  TunnelixE2E() {
+    char pattern[] = "/tmp/tunnelix-e2e-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  ~TunnelixE2E() override { std::filesystem::remove_all(dir); }
+
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  // Starts the editor from the pane's shell; its pid goes to a file, its exit code to the screen.
+  void Start(const TmuxPane& pane) const {
+    pane.Line("sh -c 'echo $$ > tunnelix.pid; exec " + Binary + "'; echo \"EXIT=$?\"");
+    // Where the terminal does not report a mouse, the probe waits for a key.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < end) {
+      std::string s = pane.Screen();
+      if (s.find("CHOOSE LEVELFILE") != std::string::npos) return;
+      if (s.find("NOT FOUND!") != std::string::npos) pane.Type("x");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the chooser never showed\n" << pane.Screen();
+  }
+
+  void CreateWormLevel(const TmuxPane& pane) const {
+    pane.Type("1");
+    ASSERT_TRUE(pane.WaitFor("ENTER LEVELNAME"));
+    pane.Press("Enter");
+    ASSERT_TRUE(pane.WaitFor("CUSTOM WORM LEVEL"));
+  }
+
+  void ExpectCookedMode(const TmuxPane& pane) const {
+    pane.Line("clear; stty -a");
+    ASSERT_TRUE(pane.WaitFor("icanon"));
+    std::string s = pane.Screen();
+    EXPECT_EQ(s.find("-icanon"), std::string::npos) << s;
+    EXPECT_NE(s.find(" echo "), std::string::npos) << s;
+    EXPECT_EQ(s.find("-echo "), std::string::npos) << s;
+  }
+};
+
+TEST_F(TunnelixE2E, NewUserCreatesRetitlesSavesAndQuits) {
+  TmuxPane pane(dir);
+  Start(pane);
+  CreateWormLevel(pane);
+  std::string menu = pane.Screen();
+  EXPECT_NE(menu.find("5: LEVELS (0)"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("WORMLVL1.LVL"), std::string::npos) << menu;  // the file facts' title
+  EXPECT_EQ(Read("WORMLVL1.LVL").size(), 1177u);
+
+  pane.Type("1");
+  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
+  pane.Line("Tunnels of Doom");
+  ASSERT_TRUE(pane.WaitFor("TUNNELS OF DOOM"));
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
+  pane.Type("2");
+  pane.Type("3");
+  ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
+  pane.Type("Y");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+
+  std::string after = pane.Screen();
+  EXPECT_NE(after.find("EXITING TUNNELIX 0.53.\nBYEBYE..\n"), std::string::npos) << after;
+  EXPECT_EQ(after.find("CHOOSE LEVELFILE"), std::string::npos) << after;  // the alternate screen is gone
+  std::string bytes = Read("WORMLVL1.LVL");
+  ASSERT_EQ(bytes.size(), 1177u);
+  EXPECT_EQ(bytes.substr(16, 16), "\x0FTunnels of Doom");
+  ExpectCookedMode(pane);
+}
+
+TEST_F(TunnelixE2E, TerminationSignalWritesACopyOfTheOpenDocument) {
+  TmuxPane pane(dir);
+  Start(pane);
+  CreateWormLevel(pane);
+  std::string saved = Read("WORMLVL1.LVL");
+  pane.Type("1");
+  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
+  pane.Line("Not saved yet");
+  ASSERT_TRUE(pane.WaitFor("NOT SAVED YET"));
+
+  pid_t pid = std::stoi(Read("tunnelix.pid"));
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ASSERT_TRUE(pane.WaitFor("EXIT=143"));
+  EXPECT_NE(pane.Screen().find("WORMLVL1.SAV"), std::string::npos) << pane.Screen();
+
+  std::string copy = Read("WORMLVL1.SAV");
+  ASSERT_EQ(copy.size(), 1177u);
+  EXPECT_EQ(copy.substr(16, 14), "\x0DNot saved yet");
+  EXPECT_EQ(Read("WORMLVL1.LVL"), saved);  // the working file is never touched
+  ExpectCookedMode(pane);
+}
+
+TEST_F(TunnelixE2E, RefusesToRunWithoutATerminal) {
+  std::string command = "cd '" + dir.string() + "' && '" + Binary + "' </dev/null >out.txt 2>err.txt";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(Read("err.txt").find("terminal"), std::string::npos);
+  EXPECT_EQ(Read("out.txt"), "");
+  EXPECT_FALSE(std::filesystem::exists(dir / "WORMLVL1.LVL"));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Drives a program in a tmux pane of its own server: an 80x25 pane holding a plain shell, keys sent
+// with send-keys, the screen read with capture-pane. Works with no terminal attached.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct TmuxPane {
+  std::string socket;
+
+  // Starts the server with a shell in `dir`.
+  explicit TmuxPane(const std::string& dir) {
+    static int count = 0;
+    socket = "tunnelix-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++count);
+    Run({"-f", "/dev/null", "new-session", "-d", "-x", "80", "-y", "25", "-c", dir, "env PS1='$ ' sh", ";",
+         "set", "-g", "status", "off", ";", "set", "-g", "escape-time", "0"});
+  }
+  ~TmuxPane() { Run({"kill-server"}); }
+
+  // Runs tmux on this server with the arguments as they are (no shell between), returns its output.
+  std::string Run(std::vector<std::string> args) const {
+    args.insert(args.begin(), {"tmux", "-L", socket});
+    int out[2];
+    if (pipe(out) != 0) return "";
+    pid_t pid = fork();
+    if (pid == 0) {
+      dup2(out[1], 1);
+      dup2(out[1], 2);
+      close(out[0]);
+      close(out[1]);
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execvp("tmux", argv.data());
+      _exit(127);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    close(out[0]);
+    int status;
+    waitpid(pid, &status, 0);
+    return text;
+  }
+
+  // Literal text, or key names in send-keys notation (Enter, Escape, Down).
+  void Type(const std::string& text) const { Run({"send-keys", "-t", "0", "-l", text}); }
+  void Press(const std::string& key) const { Run({"send-keys", "-t", "0", key}); }
+  void Line(const std::string& text) const {
+    Type(text);
+    Press("Enter");
+  }
+
+  std::string Screen() const { return Run({"capture-pane", "-p", "-t", "0"}); }
+
+  // Waits until the screen shows `text`; fails the test (with the screen) after `seconds`.
+  bool WaitFor(const std::string& text, double seconds = 15) const {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "never shown: " << text << "\n" << Screen();
+    return false;
+  }
+};
