@@ -88,26 +88,40 @@ TEST_F(TunnelixE2E, NewUserCreatesRetitlesSavesAndQuits) {
   ExpectCookedMode(pane);
 }
 
+// SIGTERM, Ctrl-C (SIGINT from the terminal) and SIGHUP while a document is open: a copy beside the
+// working file, which stays as it was, the terminal given back, and 128 + the signal.
 TEST_F(TunnelixE2E, TerminationSignalWritesACopyOfTheOpenDocument) {
-  TmuxPane pane(dir);
-  Start(pane);
-  CreateWormLevel(pane);
-  std::string saved = Read("WORMLVL1.LVL");
-  pane.Type("1");
-  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
-  pane.Line("Not saved yet");
-  ASSERT_TRUE(pane.WaitFor("NOT SAVED YET"));
+  struct Case {
+    int signal;  // sent with kill(), or 0 for Ctrl-C typed in the pane
+    const char* exit;
+  } cases[] = {{SIGTERM, "EXIT=143"}, {0, "EXIT=130"}, {SIGHUP, "EXIT=129"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.exit);
+    for (const char* name : {"WORMLVL1.LVL", "WORMLVL1.SAV", "tunnelix.pid"}) std::filesystem::remove(dir / name);
+    TmuxPane pane(dir);
+    Start(pane);
+    CreateWormLevel(pane);
+    std::string saved = Read("WORMLVL1.LVL");
+    pane.Type("1");
+    ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
+    pane.Line("Not saved yet");
+    ASSERT_TRUE(pane.WaitFor("NOT SAVED YET"));
 
-  pid_t pid = std::stoi(Read("tunnelix.pid"));
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
-  ASSERT_TRUE(pane.WaitFor("EXIT=143"));
-  EXPECT_NE(pane.Screen().find("WORMLVL1.SAV"), std::string::npos) << pane.Screen();
+    if (c.signal != 0) {
+      pid_t pid = std::stoi(Read("tunnelix.pid"));
+      ASSERT_EQ(kill(pid, c.signal), 0);
+    } else {
+      pane.Press("C-c");
+    }
+    ASSERT_TRUE(pane.WaitFor(c.exit));
+    EXPECT_NE(pane.Screen().find("WORMLVL1.SAV"), std::string::npos) << pane.Screen();
 
-  std::string copy = Read("WORMLVL1.SAV");
-  ASSERT_EQ(copy.size(), 1177u);
-  EXPECT_EQ(copy.substr(16, 14), "\x0DNot saved yet");
-  EXPECT_EQ(Read("WORMLVL1.LVL"), saved);  // the working file is never touched
-  ExpectCookedMode(pane);
+    std::string copy = Read("WORMLVL1.SAV");
+    ASSERT_EQ(copy.size(), 1177u);
+    EXPECT_EQ(copy.substr(16, 14), "\x0DNot saved yet");
+    EXPECT_EQ(Read("WORMLVL1.LVL"), saved);  // the working file is never touched
+    ExpectCookedMode(pane);
+  }
 }
 
 TEST_F(TunnelixE2E, RefusesToRunWithoutATerminal) {
