@@ -115,7 +115,7 @@ TEST_F(ExitMenuTest, CreateThroughLoadWritesTheOpenDocumentUnderTheNewName) {
   EXPECT_EQ(Header().Title.Text(), "Edited, unsaved");
 }
 
-// A load that fails while a document is open reports in the prompt area, waits for a key and shows
+// A load (or a create) that fails while a document is open reports in the prompt area, waits for a key and shows
 // the exit menu again over the unchanged document and name.
 TEST_F(ExitMenuTest, FailedLoadKeepsTheOpenDocument) {
   std::string bad = FileWithTitle("Bad");
@@ -127,6 +127,7 @@ TEST_F(ExitMenuTest, FailedLoadKeepsTheOpenDocument) {
     std::vector<std::string> report;
   } cases[] = {
       {"42NOSUCH\r", 20, {"WARNING!! FAILED OPENING LEVEL FILE!", "RUNTIME ERROR #2"}},
+      {"41NODIR/X\r", 20, {"WARNING!! FAILED SAVING LEVEL FILE!", "RUNTIME ERROR #2"}},  // create, unwritable
       {"4", 15, {"WARNING!! WRONG HEADER!"}},  // the listed BAD.LVL, after the keys below
   };
   for (const Case& c : cases) {
