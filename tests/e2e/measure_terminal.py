@@ -6,7 +6,7 @@ answers the device attributes request as a terminal would. Prints: time to the f
 chooser, bytes sent for the first screen, for one Down key, for opening a prompt and for the redraw
 after leaving it, and the CPU time used while the program waits 10 s for a key.
 
-Usage: /usr/bin/python3 tests/e2e/measure_terminal.py build/<dir>/tunnelix
+Usage: /usr/bin/python3 tests/e2e/measure_terminal.py build/<dir>/tunnelix [truecolor]
 """
 import fcntl, os, pty, select, struct, sys, tempfile, termios, time
 
@@ -21,6 +21,8 @@ if pid == 0:
     os.environ["TERM"] = "xterm-256color"
     os.environ.pop("TMUX", None)
     os.environ.pop("COLORTERM", None)
+    if sys.argv[2:] == ["truecolor"]:
+        os.environ["COLORTERM"] = "truecolor"
     os.execv(binary, [binary])
 
 fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
