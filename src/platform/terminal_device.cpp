@@ -474,6 +474,7 @@ TerminalDevice::TerminalDevice() {
   s.Device = this;
   s.IsTerminal = isatty(InputFd) && isatty(OutputFd);
   HaveTermios = tcgetattr(InputFd, &OriginalTermios) == 0;
+  s.Options.LineFeedMovesDown = s.IsTerminal && HaveTermios;  // raw mode turns output processing off
 
   const char* term = std::getenv("TERM");
   s.Options.Depth = s.Features.Depth = ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term);

@@ -94,6 +94,11 @@ void KittyKey(const std::vector<int>& v, KeyDecoder& d, std::deque<uint8_t>& key
   else if (ctrlOnly && (code == 'z' || code == 'Z')) d.Signals.push_back(SIGTSTP);
   else if (ctrlOnly && code == '\\') d.Signals.push_back(SIGQUIT);
   else if (mods == 0 && code >= 0x20 && code < 0x7F) keys.push_back(uint8_t(code));
+  else if (code == 57414) keys.push_back(13);  // the keypad's Enter
+  else if (code >= 57417 && code <= 57426) {   // the keypad's cursor keys without Num Lock
+    static const uint8_t scan[] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPgUp, KeyPgDn, KeyHome, KeyEnd, KeyIns, KeyDel};
+    Extended(keys, scan[code - 57417]);
+  }
 }
 
 void KeepReply(KeyDecoder& d, std::string_view sequence) {

@@ -133,21 +133,25 @@ std::string Relative(int n, char final) {
   return s;
 }
 
-// The shortest way to the cell: an absolute move, a relative one, CR/LF, or writing over a gap of
-// unchanged cells that already have the current colours.
-void MoveTo(std::string& out, RenderState& st, int x, int y) {
+// The shortest way to the cell: an absolute move, relative moves (LF where the terminal does no
+// output processing), CR, or writing over a gap of unchanged cells that already have the colours.
+void MoveTo(std::string& out, RenderState& st, int x, int y, bool lineFeeds) {
   if (st.CurX == x && st.CurY == y) return;
   std::string best = CursorTo(x, y);
   auto consider = [&](std::string s) {
     if (s.size() < best.size()) best = std::move(s);
   };
-  if (st.CurY == y) {
-    if (st.CurX >= 0 && x > st.CurX) consider(Relative(x - st.CurX, 'C'));
-    if (st.CurX >= 0 && x < st.CurX) consider(Relative(st.CurX - x, 'D'));
-    consider(x == 0 ? std::string("\r") : "\r" + Relative(x, 'C'));
-  } else if (st.CurY >= 0 && y == st.CurY + 1) {
-    if (x == 0) consider("\r\n");
-    if (x == st.CurX) consider("\n");
+  if (st.CurY >= 0) {
+    std::string vertical = y == st.CurY               ? std::string()
+                           : y == st.CurY + 1 && lineFeeds ? std::string("\n")
+                           : y > st.CurY              ? Relative(y - st.CurY, 'B')
+                                                      : Relative(st.CurY - y, 'A');
+    if (st.CurX >= 0) {
+      consider(vertical + (x == st.CurX ? std::string()
+                           : x > st.CurX ? Relative(x - st.CurX, 'C')
+                                         : Relative(st.CurX - x, 'D')));
+    }
+    consider(vertical + "\r" + (x == 0 ? std::string() : Relative(x, 'C')));
   }
   if (st.CurY == y && st.CurX >= 0 && x > st.CurX) {
     std::string gap;
@@ -193,7 +197,7 @@ std::string RenderFrame(const TermGrid& want, RenderState& st, const RenderOptio
         out += "\x1b[?25l";  // no cursor flying over the screen while it is drawn
         st.CursorShown = 0;
       }
-      MoveTo(out, st, x, y);
+      MoveTo(out, st, x, y, options.LineFeedMovesDown);
       SetColours(out, st, cell, options.Depth);
       AppendUtf8(out, cell.Glyph);
       st.Sent.At(x, y) = cell;
@@ -203,7 +207,7 @@ std::string RenderFrame(const TermGrid& want, RenderState& st, const RenderOptio
   bool cursorInside = want.CursorVisible && want.CursorX >= 0 && want.CursorX < want.Width &&
                       want.CursorY >= 0 && want.CursorY < want.Height;
   if (cursorInside) {
-    MoveTo(out, st, want.CursorX, want.CursorY);
+    MoveTo(out, st, want.CursorX, want.CursorY, options.LineFeedMovesDown);
     if (st.CursorShown != 1) out += "\x1b[?25h";
     st.CursorShown = 1;
   } else if (st.CursorShown != 0) {

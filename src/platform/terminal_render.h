@@ -43,6 +43,7 @@ struct RenderState {
 struct RenderOptions {
   ColourDepth Depth = ColourDepth::TrueColour;
   bool SynchronizedOutput = false;
+  bool LineFeedMovesDown = true;  // false where the terminal turns LF into CR LF (output processing on)
 };
 
 // The bytes that show `want`; empty when nothing changed. Updates `state` to what was sent.

@@ -60,6 +60,7 @@ const KeyCase keyCases[] = {
     {"\x1bO5C", {0, 77}},
     // kitty keyboard protocol
     {"\x1b[27u", {27}}, {"\x1b[27;5u", {27}}, {"\x1b[13u", {13}}, {"\x1b[127u", {8}},
+    {"\x1b[57414u", {13}}, {"\x1b[57419u", {0, 72}}, {"\x1b[57426u", {0, 83}}, {"\x1b[97;3u", {}},
     // UTF-8 letters: their code page 437 byte, or nothing
     {"\xc3\xa9", {0x82}}, {"\xc3\x89", {0x90}}, {"\xc3\xbc", {0x81}}, {"\xc3\x9f", {0xE1}},
     {"\xc3\xb1", {0xA4}}, {"\xc2\xa3", {0x9C}}, {"\xce\xb2", {0xE1}},

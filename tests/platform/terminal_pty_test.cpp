@@ -55,8 +55,11 @@ int64_t Now() {
       const char note[] = "[stopped]\r\n";
       ssize_t ignored = write(1, note, sizeof note - 1);
       (void)ignored;
-      char c;
-      while (read(0, &c, 1) == 1 && c != '\n') {
+      for (;;) {  // the terminal may still be in raw mode, where read does not wait
+        char c;
+        ssize_t n = read(0, &c, 1);
+        if (n == 1 && c == '\n') break;
+        if (n <= 0) usleep(10000);
       }
       tcsetpgrp(0, program);
       kill(-program, SIGCONT);
@@ -70,7 +73,7 @@ struct PtyProgram {
   int width, height;
   EmulatedTerminal screen;
   std::string output;
-  enum Answer { Minimal, Full, Silent } answer;  // how the "terminal" answers the start-up probe
+  enum Answer { Minimal, Full, Kitty, Silent } answer;  // how the "terminal" answers the start-up probe
   bool answered = false;
   termios initial;
 
@@ -109,7 +112,9 @@ struct PtyProgram {
     screen.Feed(std::string(buffer, size_t(n)));
     if (answer != Silent && !answered && output.find("\x1b[c") != std::string::npos) {
       answered = true;
-      Send(answer == Full ? "\x1b[?2026;2$y\x1b[?1016;2$y\x1b[?62;4;22c" : "\x1b[?1;2c");
+      Send(answer == Full    ? "\x1b[?2026;2$y\x1b[?1016;2$y\x1b[?62;4;22c"
+           : answer == Kitty ? "\x1b_Gi=31;OK\x1b\\\x1b[?0u\x1b[?62c"
+                             : "\x1b[?1;2c");
     }
   }
   bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
@@ -292,6 +297,36 @@ TEST(TerminalPty, ProbeRepliesAreRememberedAndUsed) {
   ASSERT_TRUE(silent.WaitForText("READY"));
   EXPECT_NE(silent.ScreenText().find("FEATURES: NONE"), std::string::npos) << silent.ScreenText();
   EXPECT_EQ(silent.output.find("\x1b[?2026h"), std::string::npos);
+}
+
+TEST(TerminalPty, KittyKeyboardEscWithoutWaitAndCtrlCStillEnds) {
+  PtyProgram p("features", PtyProgram::Kitty);
+  ASSERT_TRUE(p.WaitForText("READY"));
+  EXPECT_NE(p.ScreenText().find("FEATURES: ANSWERED KITTY KITTYKEYS MOUSE"), std::string::npos) << p.ScreenText();
+  EXPECT_NE(p.output.find("\x1b[>1u"), std::string::npos);
+  p.Send("\x1b[27u");
+  ASSERT_TRUE(p.WaitForText("[27]"));
+  p.Send("\x1b[99;5u");  // Ctrl-C as the kitty protocol sends it
+  EXPECT_EQ(p.Wait(), 128 + SIGINT);
+  EXPECT_TRUE(p.Restored());
+  size_t pop = p.output.rfind("\x1b[<u");
+  ASSERT_NE(pop, std::string::npos);
+  EXPECT_LT(pop, p.output.rfind("\x1b[?1049l"));  // popped on the alternate screen, where it was pushed
+}
+
+TEST(TerminalPty, ContinuedAfterAStopFromOutsideTakesTheTerminalAgain) {
+  PtyProgram p("keys");
+  ASSERT_TRUE(p.WaitForText("READY"));
+  kill(tcgetpgrp(p.master), SIGSTOP);
+  ASSERT_TRUE(p.WaitForText("[stopped]"));
+  // A shell puts its own modes back, and continues the job on "fg".
+  termios cooked = p.initial;
+  tcsetattr(p.master, TCSANOW, &cooked);
+  size_t before = p.output.size();
+  p.Send("\n");
+  ASSERT_TRUE(p.WaitFor([&] { return p.Raw() && p.output.find("\x1b[2J", before) != std::string::npos; }));
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
 }
 
 }  // namespace

@@ -51,12 +51,13 @@ struct Setting {
   ColourDepth depth;
   bool sync;
   int width, height;
+  bool lineFeeds;
 };
 
 TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInAnEmulator) {
-  const Setting settings[] = {{ColourDepth::TrueColour, true, 80, 25},
-                              {ColourDepth::Xterm256, false, 100, 30},
-                              {ColourDepth::Ansi16, false, 81, 26}};
+  const Setting settings[] = {{ColourDepth::TrueColour, true, 80, 25, true},
+                              {ColourDepth::Xterm256, false, 100, 30, true},
+                              {ColourDepth::Ansi16, false, 81, 26, false}};
   for (const Setting& s : settings) {
     SCOPED_TRACE(int(s.depth));
     std::mt19937 random(7);
@@ -65,13 +66,15 @@ TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInAnEmulator) {
     Fill(device, random);
     EmulatedTerminal term(s.width, s.height);
     RenderState state;
-    RenderOptions options{s.depth, s.sync};
+    RenderOptions options{s.depth, s.sync, s.lineFeeds};
     for (int round = 0; round < 30; ++round) {
       if (round > 0) {
         int changes = round % 3 == 0 ? 400 : 1 + round % 7;
         for (int i = 0; i < changes; ++i) {
+          // Mostly a few colours and glyphs, so that runs, gaps and moves of every kind occur.
           TextCell& cell = device.Text[random() % TextRows][random() % TextColumns];
-          cell = TextCell{uint8_t(random()), uint8_t(random() % 16), uint8_t(random() % 8)};
+          cell = round % 2 ? TextCell{uint8_t(random()), uint8_t(random() % 16), uint8_t(random() % 8)}
+                           : TextCell{uint8_t(" ->\xC4"[random() % 4]), uint8_t(7 + random() % 2 * 7), 0};
         }
         device.CursorColumn = 1 + int(random() % TextColumns);
         device.CursorRow = 1 + int(random() % TextRows);
