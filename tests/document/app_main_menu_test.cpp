@@ -83,3 +83,16 @@ TEST_F(MainMenuTest, DescriptionAndBackKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainMenuTest, ItemsFourAndFiveOpenTheirEditors) {
+  device.Type("4\x1b" "5\x1b" "\x1b");
+  MainMenu();
+  std::vector<std::string> headings;
+  for (const TextSnapshot& shot : device.Snapshots) headings.push_back(Screen(shot).trimmed(2, 1, 40));
+  EXPECT_EQ(headings, (std::vector<std::string>{"CUSTOM WORM LEVEL", "EDIT GAMETYPES", "CUSTOM WORM LEVEL",
+                                                "EDIT LEVELS", "CUSTOM WORM LEVEL"}));
+}
+
+}  // namespace
