@@ -82,10 +82,6 @@ TEST_F(MainMenuTest, DescriptionAndBackKeys) {
   EXPECT_EQ(Header().Description.Text(), "A new description");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(MainMenuTest, ItemsFourAndFiveOpenTheirEditors) {
   device.Type("4\x1b" "5\x1b" "\x1b");
   MainMenu();
