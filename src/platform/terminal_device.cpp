@@ -234,8 +234,6 @@ void OnExit() {
 
 // --- input ---
 
-void ReadInput(Session& s, int timeoutMs);
-
 void Suspend(Session& s) {
   GiveBackTerminal();
   Handle(SIGTSTP, SIG_DFL, 0, nullptr);

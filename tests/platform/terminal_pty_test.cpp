@@ -299,6 +299,18 @@ TEST(TerminalPty, ProbeRepliesAreRememberedAndUsed) {
   EXPECT_EQ(silent.output.find("\x1b[?2026h"), std::string::npos);
 }
 
+TEST(TerminalPty, EscDelayFromTheEnvironment) {
+  PtyProgram p("keys", PtyProgram::Minimal, 100, 30, "400");
+  ASSERT_TRUE(p.WaitForText("READY"));
+  p.Send("\x1b");
+  p.Pump(100);
+  p.Send("[B");  // still within the 400 ms: the Down key, not Esc and two letters
+  ASSERT_TRUE(p.WaitForText("<80>")) << p.ScreenText();
+  EXPECT_EQ(p.ScreenText().find("[27]"), std::string::npos);
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
 TEST(TerminalPty, KittyKeyboardEscWithoutWaitAndCtrlCStillEnds) {
   PtyProgram p("features", PtyProgram::Kitty);
   ASSERT_TRUE(p.WaitForText("READY"));
