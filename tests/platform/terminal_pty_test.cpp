@@ -225,6 +225,9 @@ TEST(TerminalPty, CrashesUncaughtExceptionsAndExitRestoreTheTerminal) {
     EXPECT_EQ(p.Wait(), c.code);
     EXPECT_TRUE(p.Restored());
     EXPECT_TRUE(p.ShowsNormalScreen());
+    if (c.code == 100 + SIGABRT) {  // the report of the uncaught exception stays readable
+      EXPECT_NE(p.ScreenText().find("thrown on purpose"), std::string::npos) << p.ScreenText();
+    }
   }
 }
 
