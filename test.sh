@@ -30,7 +30,7 @@ done
 
 for bench in build/test/bench/bench_*; do
   [ -x "$bench" ] || continue
-  "$bench" --benchmark_min_time=0.05 >/dev/null || { echo "benchmark $bench failed"; exit 1; }
+  "$bench" --benchmark_min_time=0.05 >"$bench.log" 2>&1 || { tail -20 "$bench.log"; echo "benchmark $bench failed"; exit 1; }
 done
 
 cd build/test && ctest --output-on-failure -j "$jobs"
