@@ -49,6 +49,28 @@ int Nearest(uint32_t rgb, int first, int last) {
   return best;
 }
 
+// The 16 colours cannot show a changed shade such as pale khaki, and the nearest by distance is
+// then often a grey (khaki would look like the grey item text). A colour with a hue keeps its hue
+// family instead (red, yellow, green, cyan, blue, magenta), dark or bright by its brightest channel;
+// only colours without a hue become black, dark grey, light grey or white.
+int NearestAnsi16(uint32_t rgb) {
+  for (int i = 0; i < 16; ++i)
+    if (XtermColourRgb(i) == rgb) return i;
+  int r = int(rgb >> 16 & 255), g = int(rgb >> 8 & 255), b = int(rgb & 255);
+  int high = std::max({r, g, b}), low = std::min({r, g, b}), chroma = high - low;
+  if (chroma < 32) {
+    static const int greys[4] = {0, 8, 7, 15};
+    int best = 0;
+    for (int i = 1; i < 4; ++i)
+      if (Distance(rgb, XtermColourRgb(greys[i])) < Distance(rgb, XtermColourRgb(greys[best]))) best = i;
+    return greys[best];
+  }
+  int hue = high == r ? 60 * (g - b) / chroma : high == g ? 120 + 60 * (b - r) / chroma : 240 + 60 * (r - g) / chroma;
+  hue = (hue + 360 + 30) % 360 / 60;  // 0 red, 1 yellow, 2 green, 3 cyan, 4 blue, 5 magenta
+  static const int dark[6] = {1, 3, 2, 6, 4, 5};
+  return dark[hue] + (high > 212 ? 8 : 0);
+}
+
 }  // namespace
 
 uint32_t TerminalColour(PaletteEntry e, ColourDepth depth) {
@@ -56,7 +78,7 @@ uint32_t TerminalColour(PaletteEntry e, ColourDepth depth) {
   switch (depth) {
     case ColourDepth::TrueColour: return rgb;
     case ColourDepth::Xterm256: return uint32_t(Nearest(rgb, 16, 255));  // 0-15 follow the user's theme
-    case ColourDepth::Ansi16: return uint32_t(Nearest(rgb, 0, 15));
+    case ColourDepth::Ansi16: return uint32_t(NearestAnsi16(rgb));
   }
   return rgb;
 }

@@ -206,7 +206,12 @@ TEST(Colours, SixBitPaletteToTerminalColours) {
   for (int i = 0; i < 16; ++i)
     EXPECT_EQ(TerminalColour(StandardTextPalette[i], ColourDepth::Ansi16), uint32_t(ansi[i])) << i;
   EXPECT_EQ(TerminalColour({42, 0, 0}, ColourDepth::Ansi16), 1u);
-  EXPECT_EQ(TerminalColour({44, 44, 32}, ColourDepth::Ansi16), 7u);
+  // Khaki keeps its yellow hue (ANSI 3), apart from the grey item text (7) and the yellow labels (11).
+  EXPECT_EQ(TerminalColour({44, 44, 32}, ColourDepth::Ansi16), 3u);
+  EXPECT_EQ(TerminalColour({60, 60, 60}, ColourDepth::Ansi16), 15u);
+  EXPECT_EQ(TerminalColour({20, 20, 22}, ColourDepth::Ansi16), 8u);
+  EXPECT_EQ(TerminalColour({63, 40, 40}, ColourDepth::Ansi16), 9u);
+  EXPECT_EQ(TerminalColour({10, 10, 40}, ColourDepth::Ansi16), 4u);
   // 256 colours use the cube and the grey ramp, never the themeable 0-15.
   EXPECT_EQ(TerminalColour({0, 0, 0}, ColourDepth::Xterm256), 16u);
   EXPECT_EQ(TerminalColour({63, 63, 63}, ColourDepth::Xterm256), 231u);
