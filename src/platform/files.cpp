@@ -62,6 +62,9 @@ int WriteFileAtomic(const std::string& given, std::string_view bytes) {
   if (exists && S_ISDIR(target.st_mode)) return EISDIR;
   if (exists && (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode) || S_ISFIFO(target.st_mode)))
     return WriteDirect(path, bytes);
+  // A write-protected file stays as it is: a rewrite in place would be refused too, and a rename
+  // would replace it regardless.
+  if (exists && access(path.c_str(), W_OK) != 0) return errno;
 
   // A new file gets the usual mode for a user's file, as open(O_CREAT, 0666) under the umask would.
   mode_t mode;

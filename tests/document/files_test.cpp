@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,6 +77,34 @@ TEST_F(FilesTest, ErrorNumbers) {
   if (access("/dev/full", W_OK) == 0) {
     EXPECT_EQ(WriteFileAtomic("/dev/full", "x"), 101);
   }
+}
+
+// A file the user may not write is refused, not replaced behind its back. Root may write anything,
+// so as root the write is tried by an unprivileged child.
+TEST_F(FilesTest, WriteProtectedFileIsKept) {
+  std::string path = Path("RO.LVL");
+  ASSERT_EQ(WriteFileAtomic(path, "old"), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  int err = -1;
+  if (geteuid() != 0) {
+    err = WriteFileAtomic(path, "new");
+  } else {
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);  // the directory itself is open to everyone
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(200);
+      _exit(WriteFileAtomic(path, "new"));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    err = WEXITSTATUS(status);
+  }
+  EXPECT_EQ(err, EACCES);
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile(path, bytes), 0);
+  EXPECT_EQ(bytes, "old");
+  EXPECT_EQ(EntryCount(), 1u);
 }
 
 TEST_F(FilesTest, PrefixReadGivesTheWholeLength) {
