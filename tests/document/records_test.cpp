@@ -113,9 +113,11 @@ TEST(Records, TwoDigitNamesAndThreeDigitNumbers) {
   EXPECT_EQ(lv.Name.Text(), "01");
   EXPECT_EQ(lv.Description.Text(), "Arena #1");
   Header().CtfCount = 100;
+  Header().DefaultSprite.Size = 7;  // flag 2 sits left of the right edge by the default sprite's size
   SetCreationValues(lv, LevelCategory::Ctf, 100);
   EXPECT_EQ(lv.Name.Text(), "100");
   EXPECT_EQ(lv.Description.Text(), "Field #100");
+  EXPECT_EQ(lv.Flag2X, 113);
 }
 
 }  // namespace
