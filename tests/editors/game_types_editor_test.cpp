@@ -133,6 +133,21 @@ TEST_F(GameTypesScreen, RaceAndCtfRanges) {
   EXPECT_FALSE(PromptsWithCaption("OUT OF RANGE!", 1).empty());
 }
 
+TEST_F(GameTypesScreen, RightScrollsTheListAndKeepsTheNumbersWithinTheCategories) {
+  SetHeaderFacts("3 9 0 0 | 1-3 1-9 1-9 1-9 1-9 1-9 1-9 0-0 0-0");
+  DescribeLevelsByCategory();
+  device.TypeExtended(KeyRight);
+  device.TypeExtended(KeyRight);
+  device.TypeExtended(KeyRight);  // 12 levels: the third is refused
+  RunKeys("");
+  EXPECT_EQ(State.LevelsListTop, 3);
+  Screen s = screen();
+  EXPECT_EQ(s.trimmed(3, 42), "3: S3");
+  EXPECT_EQ(s.trimmed(4, 42), "1: M1");
+  EXPECT_EQ(s.trimmed(12, 42), "9: M9");
+  EXPECT_EQ(s.trimmed(13, 42), "");
+}
+
 TEST_F(GameTypesScreen, SpaceAndBack) {
   SetHeaderFacts("2 0 0 0 | 1-2 0-0 0-0 0-0 0-0 0-0 0-0 0-0 0-0");
   device.Type(" ");
