@@ -101,11 +101,11 @@ void RenderLevel(int16_t highlight, Surface s) {
   for (int b = 1; b <= balls; ++b) FillBlock(lv.Balls[b].X, lv.Balls[b].Y, 2, 2, BallColour, s);
 }
 
-void RenderThumbnail(uint8_t ox, uint8_t oy, uint8_t n, Surface offScreen) {
+void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen) {
   RenderThumbnail(ox, oy, n, offScreen, ScreenSurface());
 }
 
-void RenderThumbnail(uint8_t ox, uint8_t oy, uint8_t n, Surface offScreen, Surface target) {
+void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen, Surface target) {
   if (n == 0) return;
   for (int y = 0; y < GraphicsHeight; ++y)
     for (int x = 0; x <= 255; ++x) offScreen.Pixels[y * GraphicsWidth + x] = 0;
@@ -133,6 +133,6 @@ void DrawManyLevels(uint8_t n, Surface offScreen, Surface target) {
   count = Min(int16_t(count), MaxLevels);
   for (int L = 1; L <= count; ++L) {
     State.CurrentLevel = uint8_t(L);
-    RenderThumbnail(uint8_t(cellW * ((L - 1) % n)), uint8_t(cellH * ((L - 1) / n)), n, offScreen, target);
+    RenderThumbnail(int16_t(cellW * ((L - 1) % n)), int16_t(cellH * ((L - 1) / n)), n, offScreen, target);
   }
 }

@@ -386,7 +386,8 @@ TEST_F(PreviewTest, ManyLevelsLayout) {
     int levels;
     uint8_t n;
     int drawn;
-  } cases[] = {{20, 4, 16}, {3, 4, 3}, {5, 1, 1}, {64, 8, 64}, {64, 32, 64}, {7, 2, 4}};
+  } cases[] = {{20, 4, 16}, {3, 4, 3},   {5, 1, 1},    {64, 8, 64},
+               {64, 32, 64}, {7, 2, 4}, {20, 17, 20}, {64, 21, 64}};  // the last of a row of 17 or 21 at column 256, 260
   std::vector<uint8_t> targetMemory(SurfaceSize);
   Surface target{targetMemory.data()};
   for (const Case& c : cases) {
