@@ -452,7 +452,7 @@ std::string NormalScreenRows(const Device& d, int firstRow, int lastRow, ColourD
     uint32_t fg = DefaultColour, bg = DefaultColour;
     for (int c = 0; c < end; ++c) {
       uint32_t wantFg = blank(row[c]) ? fg : colour[row[c].Fg & 15];
-      uint32_t wantBg = (row[c].Bg & 7) == 0 ? DefaultColour : colour[row[c].Bg & 7];
+      uint32_t wantBg = colour[row[c].Bg & 7];
       out += SgrChange(fg, bg, wantFg, wantBg, depth);
       fg = wantFg;
       bg = wantBg;

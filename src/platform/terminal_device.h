@@ -47,6 +47,6 @@ class TerminalDevice : public Device {
 };
 
 // The normal-screen form of text rows first..last: UTF-8 glyphs, the cells' colours as SGR, trailing
-// blanks trimmed, a reset at each line end and a newline after each row. Colour 0 backgrounds are
-// left to the terminal's own background.
+// blanks trimmed, a reset at each line end and a newline after each row. The cells keep their own
+// background, black too: white and light grey text must stay readable on a light terminal.
 std::string NormalScreenRows(const Device& device, int firstRow, int lastRow, ColourDepth depth);

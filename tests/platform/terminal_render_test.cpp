@@ -248,7 +248,7 @@ TEST(NormalScreen, RowsWithColoursTrimmedAndReset) {
   device.Text[2][0] = TextCell{0xE1, 14, 1};
   std::string bytes = NormalScreenRows(device, 2, 3, ColourDepth::TrueColour);
   EXPECT_EQ(bytes,
-            "\x1b[38;2;170;170;170mEXITING TUNNELIX 0.53.\x1b[0m\n"
+            "\x1b[38;2;170;170;170;48;2;0;0;0mEXITING TUNNELIX 0.53.\x1b[0m\n"
             "\x1b[38;2;255;255;85;48;2;170;0;0m\xc3\x9f\x1b[0m\n");
   EXPECT_EQ(NormalScreenRows(device, 5, 4, ColourDepth::TrueColour), "");
   EXPECT_EQ(NormalScreenRows(device, 4, 4, ColourDepth::TrueColour), "\n");
