@@ -104,7 +104,7 @@ void WriteText(const std::string& shown, const Facts& f, std::ostream& out) {
   else
     out << "type " << h.EndType << " (compiled as NONE)\n";
   out << "Default sprite: size " << int(h.DefaultSprite.Size) << "\n";
-  out << "Levels:        " << int(h.LevelCount) << " (" << int(h.SingleCount) << " singleplayer, "
+  out << "Level count:   " << int(h.LevelCount) << " (" << int(h.SingleCount) << " singleplayer, "
       << int(h.MultiCount) << " multiplayer, " << int(h.RaceCount) << " race, " << int(h.CtfCount) << " CTF)\n";
 
   out << "\nGame types:\n";
