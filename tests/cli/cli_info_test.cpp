@@ -31,7 +31,7 @@ Description:   Not done yet. Obviously.
 Hiscore name:  WOR
 End:           MESSAGE: Bye♪
 Default sprite: size 4
-Levels:        4 (1 singleplayer, 1 multiplayer, 1 race, 1 CTF)
+Level count:   4 (1 singleplayer, 1 multiplayer, 1 race, 1 CTF)
 
 Game types:
   1 SINGLEPLAYER singleplayer 2-1 (0 levels)
