@@ -31,6 +31,7 @@ volatile sig_atomic_t PendingTermination = 0;
 volatile sig_atomic_t PendingStop = 0;
 volatile sig_atomic_t PendingContinue = 0;
 volatile sig_atomic_t PendingResize = 0;
+volatile sig_atomic_t ClearOnGiveBack = 0;  // the terminal has no alternate screen to leave
 bool HaveTermios = false;
 struct termios OriginalTermios;
 int WakePipe[2] = {-1, -1};
@@ -39,6 +40,9 @@ char AlternateSignalStack[65536];
 constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 constexpr char ResetSequence[] =
     "\x1b[?2026l\x1b[0m\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1016l\x1b[?25h\x1b[?7h\x1b[?1049l";
+// Where leaving the alternate screen does nothing, the last screen is cleared instead, so that the
+// farewell and the shell start at the top of an empty screen rather than over the old menus.
+constexpr char ClearSequence[] = "\x1b[H\x1b[2J";
 constexpr char KittyPush[] = "\x1b[>1u";  // disambiguate: Esc arrives as CSI 27 u
 constexpr char KittyPop[] = "\x1b[<u";
 constexpr char ProbeBurst[] =
@@ -124,6 +128,7 @@ void EmergencyRestore() {
     (void)ignored;
   }
   ssize_t ignored = write(OutputFd, ResetSequence, sizeof ResetSequence - 1);
+  if (ClearOnGiveBack) ignored = write(OutputFd, ClearSequence, sizeof ClearSequence - 1);
   (void)ignored;
   if (HaveTermios) tcsetattr(InputFd, TCSANOW, &OriginalTermios);
 }
@@ -204,6 +209,7 @@ void GiveBackTerminal() {
   std::string reset;
   if (KittyPushed) reset += KittyPop;
   reset += ResetSequence;
+  if (ClearOnGiveBack) reset += ClearSequence;
   WriteAll(OutputFd, reset);
   if (HaveTermios) tcsetattr(InputFd, TCSADRAIN, &OriginalTermios);
   TerminalTaken = 0;
@@ -501,8 +507,10 @@ TerminalDevice::TerminalDevice() {
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(OnExit) == 0;
 
+  const bool linuxConsole = term && std::strcmp(term, "linux") == 0;
+  ClearOnGiveBack = linuxConsole;
   TakeTerminal(s);
-  bool probe = s.IsTerminal && !(term && std::strcmp(term, "linux") == 0);
+  bool probe = s.IsTerminal && !linuxConsole;
   if (probe) {
     Probe(s);
     s.Options.SynchronizedOutput = s.Features.SynchronizedOutput;

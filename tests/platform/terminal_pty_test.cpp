@@ -27,7 +27,7 @@ int64_t Now() {
 
 // The child of forkpty: runs the program in its own foreground process group, as a shell does, so
 // that Ctrl-Z really stops it; prints "[stopped]" when it stops and continues it on a line of input.
-[[noreturn]] void MiniShell(const char* scenario, const char* escDelay) {
+[[noreturn]] void MiniShell(const char* scenario, const char* escDelay, const char* term) {
   signal(SIGTTOU, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
   pid_t program = fork();
@@ -37,7 +37,7 @@ int64_t Now() {
     signal(SIGTTOU, SIG_DFL);
     signal(SIGHUP, SIG_DFL);
     setenv("TUNNELIX_TERM_CHILD", scenario, 1);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term, 1);
     unsetenv("TMUX");
     unsetenv("COLORTERM");
     if (escDelay) setenv("ESCDELAY", escDelay, 1);
@@ -78,7 +78,7 @@ struct PtyProgram {
   termios initial;
 
   explicit PtyProgram(const char* scenario, Answer a = Minimal, int w = 100, int h = 30,
-                      const char* escDelay = nullptr)
+                      const char* escDelay = nullptr, const char* term = "xterm-256color")
       : width(w), height(h), screen(w, h), answer(a) {
     // The kernel's own defaults for a new terminal: cooked mode with echo.
     int m, s;
@@ -90,7 +90,7 @@ struct PtyProgram {
     ws.ws_col = uint16_t(w);
     ws.ws_row = uint16_t(h);
     shell = forkpty(&master, nullptr, &initial, &ws);
-    if (shell == 0) MiniShell(scenario, escDelay);
+    if (shell == 0) MiniShell(scenario, escDelay, term);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   }
   ~PtyProgram() {
@@ -187,6 +187,20 @@ TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
   size_t at = text.find("EXITING TUNNELIX 0.53.\nBYEBYE..\n");
   EXPECT_NE(at, std::string::npos) << text;
   EXPECT_EQ(text.find("READY"), std::string::npos);
+}
+
+// The Linux console has no alternate screen: the old screen is cleared before the farewell.
+TEST(TerminalPty, WithoutAnAlternateScreenTheFarewellStartsOnAClearedScreen) {
+  PtyProgram p("keys", PtyProgram::Silent, 100, 30, nullptr, "linux");
+  ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+  EXPECT_TRUE(p.Restored());
+  size_t leave = p.output.rfind("\x1b[?1049l");
+  ASSERT_NE(leave, std::string::npos);
+  EXPECT_EQ(p.output.find("\x1b[H\x1b[2J", leave), leave + 8);
+  EXPECT_LT(p.output.find("\x1b[H\x1b[2J", leave), p.output.find("EXITING", leave));
+  EXPECT_EQ(p.ScreenText().find("READY"), std::string::npos);
 }
 
 TEST(TerminalPty, TerminationSignalsRunTheHookRestoreAndExitWith128PlusTheSignal) {
