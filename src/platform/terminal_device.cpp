@@ -28,6 +28,7 @@ constexpr int OutputFd = 1;
 volatile sig_atomic_t TerminalTaken = 0;  // our modes are on
 volatile sig_atomic_t KittyPushed = 0;
 volatile sig_atomic_t PendingTermination = 0;
+volatile sig_atomic_t TerminationUnderway = 0;  // the hook is saving: let it finish
 volatile sig_atomic_t PendingStop = 0;
 volatile sig_atomic_t PendingContinue = 0;
 volatile sig_atomic_t PendingResize = 0;
@@ -134,6 +135,8 @@ void EmergencyRestore() {
 }
 
 void OnTerminationSignal(int sig) {
+  // A hang-up often comes twice (the terminal and the shell); the rescue copy must not be cut short.
+  if (TerminationUnderway) return;
   if (PendingTermination) {
     // The first one was never picked up (the program is not waiting): end now.
     EmergencyRestore();
@@ -258,6 +261,7 @@ void Suspend(Session& s) {
 void ServiceSignals(Session& s) {
   if (PendingTermination) {
     int sig = PendingTermination;
+    TerminationUnderway = 1;
     std::string line;
     if (TerminationHook) {
       try {

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/terminal_device.h"
 
 namespace {
@@ -29,12 +31,18 @@ void DrawFrame(Device& d) {
   Write(d, 74, 25, "v0.53\xE1", 0, 1);
 }
 
-std::string Hook(int sig) { return "hook saw signal " + std::to_string(sig); }
+bool SlowHook = false;
+
+std::string Hook(int sig) {
+  if (SlowHook) usleep(400 * 1000);  // a rescue copy that takes a while to write
+  return "hook saw signal " + std::to_string(sig);
+}
 
 [[noreturn]] void Run(const char* scenario) {
   TerminalDevice device;
   SetDevice(&device);
   TerminationHook = Hook;
+  SlowHook = std::strcmp(scenario, "slowhook") == 0;
   DrawFrame(device);
   Write(device, 1, 3, "READY", 15);
   device.CursorColumn = 3;

@@ -217,6 +217,18 @@ TEST(TerminalPty, TerminationSignalsRunTheHookRestoreAndExitWith128PlusTheSignal
   }
 }
 
+TEST(TerminalPty, ASecondSignalDoesNotCutTheHookShort) {
+  PtyProgram p("slowhook");
+  ASSERT_TRUE(p.WaitForText("READY"));
+  p.Signal(SIGHUP);
+  usleep(100 * 1000);
+  p.Signal(SIGHUP);
+  p.Signal(SIGTERM);
+  EXPECT_EQ(p.Wait(), 128 + SIGHUP);
+  EXPECT_TRUE(p.Restored());
+  EXPECT_NE(p.ScreenText().find("hook saw signal " + std::to_string(SIGHUP)), std::string::npos) << p.ScreenText();
+}
+
 TEST(TerminalPty, CtrlCIsSigintAsInAnyTerminalProgram) {
   PtyProgram p("keys");
   ASSERT_TRUE(p.WaitForText("READY"));
