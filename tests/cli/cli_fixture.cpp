@@ -9,7 +9,7 @@
 
 #include "compiler/compiled_data.h"
 #include "document/level_file.h"
-#include "document/new_level.h"
+#include "support/documents.h"
 
 CliTest::CliTest() {
   ResetState();
@@ -23,20 +23,8 @@ CliTest::~CliTest() {
 }
 
 void CliTest::MakePack(int s, int m, int r, int k) {
+  MakeDocument(s, m, r, k);
   LevelFileHeader& h = Header();
-  h.SingleCount = h.MultiCount = h.RaceCount = h.CtfCount = h.LevelCount = 0;
-  int n = 0;
-  auto add = [&](int count, LevelCategory category, uint8_t& counter) {
-    for (int i = 0; i < count; ++i) {
-      ++counter;
-      h.LevelCount = uint8_t(++n);
-      SetCreationValues(LevelAt(n), category, n);
-    }
-  };
-  add(s, LevelCategory::Singleplayer, h.SingleCount);
-  add(m, LevelCategory::Multiplayer, h.MultiCount);
-  add(r, LevelCategory::Race, h.RaceCount);
-  add(k, LevelCategory::Ctf, h.CtfCount);
   auto range = [&](int g, int count) {
     h.GameFirst[g] = count > 0 ? 1 : 0;
     h.GameLast[g] = uint8_t(count);

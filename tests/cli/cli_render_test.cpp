@@ -3,69 +3,25 @@
 #include <sstream>
 
 #include "cli_fixture.h"
+#include "support/documents.h"
 #include "png_reader.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
 
 namespace {
 
-// The documents of the renderer's golden pictures (tests/preview/golden_test.cpp), built the same way.
-void Set(Level& lv, int k, int8_t type, int x1, int y1, int x2, int y2) {
-  lv.Objects[k] = LevelObject{type, uint8_t(x1), uint8_t(y1), uint8_t(x2), uint8_t(y2)};
-  if (lv.ObjectCount < k) lv.ObjectCount = uint8_t(k);
-}
-
-void FourCategories() {
-  CliTest::MakePack(1, 1, 1, 1);
-  Level& single = LevelAt(1);
-  Set(single, 1, ObjLine, 10, 10, 50, 30);
-  Set(single, 2, ObjFatLine, 20, 45, 110, 40);
-  Set(single, 3, ObjBar, 80, 8, 100, 12);
-  Set(single, 4, ObjCircle, 30, 40, 6, 0);
-  Set(single, 5, -ObjBar, 2, 2, 120, 50);
-  single.BallCount = 2;
-  single.Balls[1] = BouncyBall{20, 70, 1};
-  single.Balls[2] = BouncyBall{48, 100, 2};
-  Level& multi = LevelAt(2);
-  Set(multi, 1, ObjBar, 30, 14, 36, 30);
-  Set(multi, 2, ObjBar, 92, 14, 98, 30);
-  Set(multi, 3, ObjCircle, 64, 28, 4, 0);
-  Level& race = LevelAt(3);
-  Set(race, 1, ObjBar, 24, 16, 104, 25);
-  Set(race, 2, ObjFatLine, 2, 2, 20, 20);
-  Set(race, 3, ObjFatLine, 124, 2, 106, 20);
-  Level& ctf = LevelAt(4);
-  Set(ctf, 1, ObjLine, 40, 2, 40, 20);
-  Set(ctf, 2, ObjLine, 88, 36, 88, 54);
-  Set(ctf, 3, ObjCircle, 64, 28, 8, 0);
-}
-
-void TallField() {
-  CliTest::MakePack(1, 0, 0, 0);
-  Level& lv = LevelAt(1);
-  lv.FieldWidth = 200;
-  lv.FieldHeight = 230;
-  lv.Worms[1] = WormStart{160, 180, 150};
-  Set(lv, 1, ObjCircle, 100, 200, 40, 0);
-  Set(lv, 2, ObjBar, 150, 20, 190, 0);
-  Set(lv, 3, ObjBar, 160, 0, 162, 0);
-  Set(lv, 4, ObjFatLine, 10, 150, 190, 228);
-  lv.BallCount = 1;
-  lv.Balls[1] = BouncyBall{198, 60, 0};
-}
-
 struct Golden {
   const char* Name;
   void (*Document)();
   std::vector<std::string> Args;  // after the file name
 } Goldens[] = {
-    {"single", FourCategories, {"render", "1"}},
-    {"multi", FourCategories, {"render", "2"}},
-    {"race", FourCategories, {"render", "3"}},
-    {"ctf", FourCategories, {"render", "4"}},
-    {"highlight", FourCategories, {"render", "1", "--highlight", "2"}},
-    {"tall", TallField, {"render", "1"}},
-    {"thumbs", FourCategories, {"thumbs", "2"}},
+    {"single", GoldenFourCategories, {"render", "1"}},
+    {"multi", GoldenFourCategories, {"render", "2"}},
+    {"race", GoldenFourCategories, {"render", "3"}},
+    {"ctf", GoldenFourCategories, {"render", "4"}},
+    {"highlight", GoldenFourCategories, {"render", "1", "--highlight", "2"}},
+    {"tall", GoldenTallField, {"render", "1"}},
+    {"thumbs", GoldenFourCategories, {"thumbs", "2"}},
 };
 
 DecodedPng Decode(const std::string& bytes) {
@@ -115,7 +71,7 @@ TEST_F(CliTest, GoldenPicturesThroughTheCommand) {
 }
 
 TEST_F(CliTest, RenderAgreesWithTheRendererAtEveryScale) {
-  FourCategories();
+  GoldenFourCategories();
   std::string path = Save("pack.LVL");
   struct {
     int level, highlight, scale;
@@ -172,7 +128,7 @@ TEST_F(CliTest, ThumbsAgreeWithTheManyLevelsPicture) {
 }
 
 TEST_F(CliTest, RenderRefusesLevelsTheFileDoesNotHave) {
-  FourCategories();
+  GoldenFourCategories();
   std::string path = Save("pack.LVL");
   std::string out = Dir + "/out.png";
   CliRun run = Cli({"render", path, "5", out});

@@ -5,15 +5,6 @@
 
 namespace fs = std::filesystem;
 
-void SetCounts(int s, int m, int r, int k) {
-  LevelFileHeader& h = Header();
-  h.SingleCount = uint8_t(s);
-  h.MultiCount = uint8_t(m);
-  h.RaceCount = uint8_t(r);
-  h.CtfCount = uint8_t(k);
-  h.LevelCount = uint8_t(s + m + r + k);
-}
-
 Level& PlainLevel(int n, const std::string& name) {
   Level& lv = LevelAt(n);
   lv = Level{};

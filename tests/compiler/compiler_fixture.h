@@ -12,13 +12,12 @@
 #include "compiler/compiled_data.h"
 #include "compiler/ti86_file.h"
 #include "document/state.h"
+#include "support/documents.h"
 
 // Reads a ".86S" file with libtifiles and checks it holds one TI-86 string variable with this name
 // and these contents (the C bytes of compiled data); checks the checksum as well.
 void ExpectReadableByTifiles(const std::string& path, const std::string& name, const std::string& data);
 
-// Sets the four counts and LevelCount.
-void SetCounts(int s, int m, int r, int k);
 
 // A plain level record: no sprite, balls or objects; name, worms and flags distinct per level.
 Level& PlainLevel(int n, const std::string& name = "");

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/side_lists.h"
 #include "document/state.h"
+#include "support/documents.h"
 #include "support/screen.h"
 
 namespace {
@@ -15,14 +16,6 @@ namespace {
 struct InfoPanelTest : ::testing::Test, ScriptedScreenTest {
   InfoPanelTest() { DrawScreenFrame(); }
   std::string PanelRow(int r) { return screen().trimmed(r, 42); }
-  void SetCounts(int s, int m, int r, int c) {
-    LevelFileHeader& h = Header();
-    h.SingleCount = uint8_t(s);
-    h.MultiCount = uint8_t(m);
-    h.RaceCount = uint8_t(r);
-    h.CtfCount = uint8_t(c);
-    h.LevelCount = uint8_t(s + m + r + c);
-  }
   void SetRange(int t, int first, int last) {
     Header().GameFirst[t] = uint8_t(first);
     Header().GameLast[t] = uint8_t(last);

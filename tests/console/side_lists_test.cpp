@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/side_lists.h"
 #include "document/state.h"
+#include "support/documents.h"
 #include "support/screen.h"
 
 namespace {
@@ -14,13 +15,8 @@ constexpr int ListColumn = 42;
 
 // A file with s, m, r and c levels described "S1", "M4", ... by category and overall number.
 void MakeLevels(int s, int m, int r, int c) {
-  LevelFileHeader& h = Header();
-  h.SingleCount = uint8_t(s);
-  h.MultiCount = uint8_t(m);
-  h.RaceCount = uint8_t(r);
-  h.CtfCount = uint8_t(c);
-  h.LevelCount = uint8_t(s + m + r + c);
-  for (int n = 1; n <= h.LevelCount; ++n) {
+  SetCounts(s, m, r, c);
+  for (int n = 1; n <= Header().LevelCount; ++n) {
     const char* prefix = n <= s ? "S" : n <= s + m ? "M" : n <= s + m + r ? "R" : "C";
     LevelAt(n).Description.Set(prefix + std::to_string(n));
   }

@@ -9,6 +9,7 @@
 
 #include "document/state.h"
 #include "preview/surface.h"
+#include "support/documents.h"
 #include "support/screen.h"
 
 constexpr int Guard = 4096;
@@ -37,6 +38,3 @@ struct PreviewTest : ::testing::Test, ScriptedScreenTest {
   std::vector<std::pair<int, int>> PixelsOf(uint8_t colour) const { return PixelsOf(colour, off); }
   int CountOf(uint8_t colour) const { return int(PixelsOf(colour).size()); }
 };
-
-// Level n of the document made with the creation values of its category; counts set to match.
-void MakeDocument(int single, int multi, int race, int ctf);

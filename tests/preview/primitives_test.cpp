@@ -1,26 +1,7 @@
 #include <algorithm>
 #include <map>
 
-#include "document/new_level.h"
 #include "preview_fixture.h"
-
-void MakeDocument(int single, int multi, int race, int ctf) {
-  LevelFileHeader& h = Header();
-  h.SingleCount = h.MultiCount = h.RaceCount = h.CtfCount = 0;
-  h.LevelCount = 0;
-  int n = 0;
-  auto add = [&](int count, LevelCategory category, uint8_t& counter) {
-    for (int i = 0; i < count; ++i) {
-      ++counter;
-      h.LevelCount = uint8_t(++n);
-      SetCreationValues(LevelAt(n), category, n);
-    }
-  };
-  add(single, LevelCategory::Singleplayer, h.SingleCount);
-  add(multi, LevelCategory::Multiplayer, h.MultiCount);
-  add(race, LevelCategory::Race, h.RaceCount);
-  add(ctf, LevelCategory::Ctf, h.CtfCount);
-}
 
 namespace {
 

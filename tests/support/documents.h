@@ -1,0 +1,19 @@
+// Documents built in tests the way the editor builds them.
+#pragma once
+
+#include "document/state.h"
+
+// The four category counts and LevelCount, their sum; the levels themselves are left alone.
+void SetCounts(int single, int multi, int race, int ctf);
+
+// The document in State gets s, m, r and k levels of the four categories, each with the creation
+// values of its category; the counts match. Game types and CompiledSize are left alone.
+void MakeDocument(int single, int multi, int race, int ctf);
+
+// Object k of a level; ObjectCount grows to include it.
+void SetObject(Level& level, int k, int8_t type, int x1, int y1, int x2, int y2);
+
+// The documents of the golden pictures (tests/preview/golden): one level of each category with
+// walls of its kind (1 singleplayer, 2 multiplayer, 3 race, 4 CTF), and a field taller than the screen.
+void GoldenFourCategories();
+void GoldenTallField();
