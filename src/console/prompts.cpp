@@ -49,14 +49,23 @@ std::string ReadLine() {
   }
 }
 
+namespace {
+
+// Both prompts open with these two lines, and show them again under a refusal.
+void WriteCaptionAndHint(std::string_view caption, std::string_view hint) {
+  WriteIn(7, caption);
+  WriteLineEnd();
+  WriteIn(8, hint);
+  WriteLineEnd();
+}
+
+}  // namespace
+
 std::string PromptText(std::string_view caption, std::string_view hint, std::string_view defaultText,
                        uint8_t maxLength) {
   OpenPromptBox();
   for (;;) {
-    WriteIn(7, caption);
-    WriteLineEnd();
-    WriteIn(8, hint);
-    WriteLineEnd();
+    WriteCaptionAndHint(caption, hint);
     WriteText("ENTER FOR DEFAULT:");
     WriteLineEnd();
     WriteText(defaultText);
@@ -73,10 +82,7 @@ int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t mi
                      int16_t maximum) {
   OpenPromptBox();
   for (;;) {
-    WriteIn(7, caption);
-    WriteLineEnd();
-    WriteIn(8, hint);
-    WriteLineEnd();
+    WriteCaptionAndHint(caption, hint);
     WriteIn(8, "(RANGE ");
     WriteIn(7, IntToStr(minimum));
     WriteIn(8, " TO ");
