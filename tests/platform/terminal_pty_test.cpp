@@ -148,7 +148,12 @@ struct PtyProgram {
     return t.c_lflag == initial.c_lflag && t.c_iflag == initial.c_iflag && t.c_oflag == initial.c_oflag &&
            t.c_cflag == initial.c_cflag && t.c_cc[VMIN] == initial.c_cc[VMIN] && t.c_cc[VTIME] == initial.c_cc[VTIME];
   }
-  void Signal(int sig) { kill(-tcgetpgrp(master), sig); }
+  // The program's process group; once nothing holds the terminal there is no group, and kill(0)
+  // would signal the test run itself.
+  void Signal(int sig) {
+    pid_t group = tcgetpgrp(master);
+    if (group > 1) kill(-group, sig);
+  }
   // The shell's exit code: the program's own, or 100 + the signal that killed it; -1 on timeout.
   int Wait(int ms = 5000) {
     int64_t end = Now() + ms;
@@ -358,7 +363,9 @@ TEST(TerminalPty, KittyKeyboardEscWithoutWaitAndCtrlCStillEnds) {
 TEST(TerminalPty, ContinuedAfterAStopFromOutsideTakesTheTerminalAgain) {
   PtyProgram p("keys");
   ASSERT_TRUE(p.WaitForText("READY"));
-  kill(tcgetpgrp(p.master), SIGSTOP);
+  pid_t group = tcgetpgrp(p.master);
+  ASSERT_GT(group, 1);
+  kill(group, SIGSTOP);
   ASSERT_TRUE(p.WaitForText("[stopped]"));
   // A shell puts its own modes back, and continues the job on "fg".
   termios cooked = p.initial;
