@@ -29,16 +29,7 @@ struct TunnelixE2E : ::testing::Test {
 
   // Starts the editor from the pane's shell; its pid goes to a file, its exit code to the screen.
   void Start(const TmuxPane& pane) const {
-    pane.Line("sh -c 'echo $$ > tunnelix.pid; exec " + Binary + "'; echo \"EXIT=$?\"");
-    // Where the terminal does not report a mouse, the probe waits for a key.
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (std::chrono::steady_clock::now() < end) {
-      std::string s = pane.Screen();
-      if (s.find("CHOOSE LEVELFILE") != std::string::npos) return;
-      if (s.find("NOT FOUND!") != std::string::npos) pane.Type("x");
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ADD_FAILURE() << "the chooser never showed\n" << pane.Screen();
+    pane.StartEditor("sh -c 'echo $$ > tunnelix.pid; exec " + Binary + "'; echo \"EXIT=$?\"");
   }
 
   void CreateWormLevel(const TmuxPane& pane) const {

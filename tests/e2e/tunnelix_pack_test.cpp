@@ -124,22 +124,7 @@ struct TunnelixPack : ::testing::Test {
   }
 
   // Starts the editor from the pane's shell, its exit code shown after it ends.
-  static void Start(const TmuxPane& pane) {
-    pane.Line(Binary + "; echo \"EXIT=$?\"");
-    // Where the terminal does not report a mouse, the probe waits for a key.
-    bool keyed = false;
-    WaitUntil(
-        pane,
-        [&](const std::string& s) {
-          if (s.find("CHOOSE LEVELFILE") != std::string::npos) return true;
-          if (!keyed && s.find("NOT FOUND!") != std::string::npos) {
-            pane.Type("x");
-            keyed = true;
-          }
-          return false;
-        },
-        "the file chooser");
-  }
+  static void Start(const TmuxPane& pane) { pane.StartEditor(Binary + "; echo \"EXIT=$?\""); }
 };
 
 TEST_F(TunnelixPack, AuthorBuildsRearrangesAndCompilesAPack) {

@@ -71,4 +71,23 @@ struct TmuxPane {
     ADD_FAILURE() << "never shown: " << text << "\n" << Screen();
     return false;
   }
+
+  // Types the command that starts the editor and waits for its file chooser. Where the terminal
+  // reports no mouse, start-up waits for a key: it gets one.
+  bool StartEditor(const std::string& command, double seconds = 30) const {
+    Line(command);
+    bool keyed = false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      std::string s = Screen();
+      if (s.find("CHOOSE LEVELFILE") != std::string::npos) return true;
+      if (!keyed && s.find("NOT FOUND!") != std::string::npos) {
+        Type("x");
+        keyed = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "the file chooser never showed\n" << Screen();
+    return false;
+  }
 };
