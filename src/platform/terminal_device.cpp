@@ -1,10 +1,8 @@
 #include "platform/terminal_device.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,49 +15,16 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/terminal_cp437.h"
+#include "platform/terminal_farewell.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_signals.h"
+#include "platform/terminal_tty.h"
 
 namespace {
 
-// Everything a signal handler may touch is a plain global, constant-initialised.
-constexpr int InputFd = 0;
-constexpr int OutputFd = 1;
-volatile sig_atomic_t TerminalTaken = 0;  // our modes are on
-volatile sig_atomic_t KittyPushed = 0;
-volatile sig_atomic_t PendingTermination = 0;
-volatile sig_atomic_t TerminationUnderway = 0;  // the hook is saving: let it finish
-volatile sig_atomic_t PendingStop = 0;
-volatile sig_atomic_t PendingContinue = 0;
-volatile sig_atomic_t PendingResize = 0;
-volatile sig_atomic_t ClearOnGiveBack = 0;  // the terminal has no alternate screen to leave
-bool HaveTermios = false;
-struct termios OriginalTermios;
-int WakePipe[2] = {-1, -1};
-char AlternateSignalStack[65536];
-
-constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-constexpr char ResetSequence[] =
-    "\x1b[?2026l\x1b[0m\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1016l\x1b[?25h\x1b[?7h\x1b[?1049l";
-// Where leaving the alternate screen does nothing, the last screen is cleared instead, so that the
-// farewell and the shell start at the top of an empty screen rather than over the old menus.
-constexpr char ClearSequence[] = "\x1b[H\x1b[2J";
-constexpr char KittyPush[] = "\x1b[>1u";  // disambiguate: Esc arrives as CSI 27 u
-constexpr char KittyPop[] = "\x1b[<u";
-constexpr char ProbeBurst[] =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
-    "\x1b[16t"
-    "\x1b[?1016$p"
-    "\x1b[?2026$p"
-    "\x1b[?u"
-    "\x1b[c";
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
 constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits
-
-const int TerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
-const int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
-const int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 
 struct Session {
   TerminalDevice* Device = nullptr;
@@ -79,7 +44,6 @@ struct Session {
   std::vector<uint8_t> ShownPixels;
   int ShownCursor[3] = {};
   VideoMode ShownMode = VideoMode::Text;
-  struct sigaction Saved[NSIG];
   std::terminate_handler PreviousTerminate = nullptr;
 };
 Session* Current = nullptr;
@@ -90,138 +54,17 @@ int64_t NowMs() {
   return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
-void WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, data, length);
-    if (n > 0) {
-      data += n;
-      length -= size_t(n);
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      if (poll(&p, 1, 1000) <= 0) return;
-    } else {
-      return;  // the terminal is gone: nothing more to do
-    }
-  }
-}
-void WriteAll(int fd, const std::string& s) { WriteAll(fd, s.data(), s.size()); }
-
-// --- signal handlers: flags and a byte down the pipe, nothing else ---
-
-void WakeUp() {
-  int saved = errno;
-  if (WakePipe[1] >= 0) {
-    char c = 0;
-    ssize_t ignored = write(WakePipe[1], &c, 1);
-    (void)ignored;
-  }
-  errno = saved;
-}
-
-// Async-signal-safe: the reset sequence in one write, the saved modes back.
-void EmergencyRestore() {
-  if (!TerminalTaken) return;
-  TerminalTaken = 0;
-  if (KittyPushed) {
-    ssize_t ignored = write(OutputFd, KittyPop, sizeof KittyPop - 1);
-    (void)ignored;
-  }
-  ssize_t ignored = write(OutputFd, ResetSequence, sizeof ResetSequence - 1);
-  if (ClearOnGiveBack) ignored = write(OutputFd, ClearSequence, sizeof ClearSequence - 1);
-  (void)ignored;
-  if (HaveTermios) tcsetattr(InputFd, TCSANOW, &OriginalTermios);
-}
-
-void OnTerminationSignal(int sig) {
-  // A hang-up often comes twice (the terminal and the shell); the rescue copy must not be cut short.
-  if (TerminationUnderway) return;
-  if (PendingTermination) {
-    // The first one was never picked up (the program is not waiting): end now.
-    EmergencyRestore();
-    _exit(128 + sig);
-  }
-  PendingTermination = sig;
-  WakeUp();
-}
-void OnStopSignal(int) { PendingStop = 1; WakeUp(); }
-void OnContinueSignal(int) { PendingContinue = 1; WakeUp(); }
-void OnResizeSignal(int) { PendingResize = 1; WakeUp(); }
-void OnCrashSignal(int sig) {
-  EmergencyRestore();
-  raise(sig);  // the handler was reset: the default action follows
-}
-
-void Handle(int sig, void (*handler)(int), int flags, struct sigaction* saved) {
-  struct sigaction action;
-  std::memset(&action, 0, sizeof action);
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(sig, &action, saved);
-}
-
-void InstallSignalHandlers(Session& s) {
-  stack_t stack;
-  std::memset(&stack, 0, sizeof stack);
-  stack.ss_sp = AlternateSignalStack;
-  stack.ss_size = sizeof AlternateSignalStack;
-  sigaltstack(&stack, nullptr);  // so that a stack overflow still gets the terminal back
-  for (int sig : TerminationSignals) Handle(sig, OnTerminationSignal, SA_RESTART, &s.Saved[sig]);
-  for (int sig : CrashSignals) Handle(sig, OnCrashSignal, SA_RESETHAND | SA_ONSTACK | SA_NODEFER, &s.Saved[sig]);
-  Handle(SIGTSTP, OnStopSignal, SA_RESTART, &s.Saved[SIGTSTP]);
-  Handle(SIGCONT, OnContinueSignal, SA_RESTART, &s.Saved[SIGCONT]);
-  Handle(SIGWINCH, OnResizeSignal, SA_RESTART, &s.Saved[SIGWINCH]);
-}
-
-void RestoreSignalHandlers(Session& s) {
-  for (int sig : TerminationSignals) sigaction(sig, &s.Saved[sig], nullptr);
-  for (int sig : CrashSignals) sigaction(sig, &s.Saved[sig], nullptr);
-  for (int sig : OtherSignals) sigaction(sig, &s.Saved[sig], nullptr);
-}
-
 // --- taking and giving back the terminal ---
 
-void TakeTerminal(Session& s) {
-  if (HaveTermios) {
-    struct termios raw = OriginalTermios;
-    raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-    raw.c_oflag &= ~tcflag_t(OPOST);
-    raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | IEXTEN);
-    raw.c_lflag |= ISIG;  // Ctrl-C and Ctrl-Z act as in any terminal program
-    raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
-    raw.c_cflag |= CS8;
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    TerminalTaken = 1;
-    tcsetattr(InputFd, TCSADRAIN, &raw);
-  }
-  TerminalTaken = 1;
-  WriteAll(OutputFd, EnterSequence, sizeof EnterSequence - 1);
-  if (s.Features.KittyKeyboard) {
-    KittyPushed = 1;
-    WriteAll(OutputFd, KittyPush, sizeof KittyPush - 1);
-  }
+void Take(Session& s) {
+  TakeTerminal(s.Features.KittyKeyboard, s.Features.LinuxConsole);
   s.Render.Valid = false;
   s.Render.CursorShown = 0;
 }
 
-void GiveBackTerminal() {
-  if (!TerminalTaken) return;
-  std::string reset;
-  if (KittyPushed) reset += KittyPop;
-  reset += ResetSequence;
-  if (ClearOnGiveBack) reset += ClearSequence;
-  WriteAll(OutputFd, reset);
-  if (HaveTermios) tcsetattr(InputFd, TCSADRAIN, &OriginalTermios);
-  TerminalTaken = 0;
-  KittyPushed = 0;
-}
-
 void ReadSize(Session& s) {
   winsize ws;
-  if (ioctl(OutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+  if (ioctl(TerminalOutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     s.Width = ws.ws_col;
     s.Height = ws.ws_row;
   } else {
@@ -241,27 +84,22 @@ void OnExit() {
   std::abort();
 }
 
-// --- input ---
+// --- signals, outside their handlers ---
 
 void Suspend(Session& s) {
   GiveBackTerminal();
-  Handle(SIGTSTP, SIG_DFL, 0, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  AllowDefaultStop(true);
   raise(SIGTSTP);
   // Here again after SIGCONT.
-  Handle(SIGTSTP, OnStopSignal, SA_RESTART, nullptr);
-  PendingContinue = 0;
-  TakeTerminal(s);
+  AllowDefaultStop(false);
+  TakeContinueRequest();
+  Take(s);
   ReadSize(s);
 }
 
 void ServiceSignals(Session& s) {
-  if (PendingTermination) {
-    int sig = PendingTermination;
-    TerminationUnderway = 1;
+  if (int sig = PendingTermination()) {
+    MarkTerminationUnderway();
     std::string line;
     if (TerminationHook) {
       try {
@@ -270,55 +108,45 @@ void ServiceSignals(Session& s) {
       }
     }
     GiveBackTerminal();
-    RestoreSignalHandlers(s);
+    RestoreSignalHandlers();
     s.Closed = true;
     if (!line.empty()) WriteAll(2, line + "\n");
     std::exit(128 + sig);
   }
-  if (PendingStop) {
-    PendingStop = 0;
-    Suspend(s);
-  }
-  if (PendingContinue) {
+  if (TakeStopRequest()) Suspend(s);
+  if (TakeContinueRequest()) {
     // Stopped by something other than Ctrl-Z; the shell may have changed the modes meanwhile.
-    PendingContinue = 0;
-    TakeTerminal(s);
+    Take(s);
     ReadSize(s);
   }
-  if (PendingResize) {
-    PendingResize = 0;
+  if (TakeResizeRequest()) {
     ReadSize(s);
     s.Render.Valid = false;
   }
 }
 
-void HangUp() {
-  if (!PendingTermination) PendingTermination = SIGHUP;
-}
+// --- input ---
 
 void ReadInput(Session& s, int timeoutMs) {
-  pollfd fds[2] = {{InputFd, POLLIN, 0}, {WakePipe[0], POLLIN, 0}};
+  pollfd fds[2] = {{TerminalInputFd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   int n = poll(fds, 2, timeoutMs);
-  if (n > 0 && (fds[1].revents & POLLIN)) {
-    char drain[64];
-    while (read(WakePipe[0], drain, sizeof drain) > 0) {
-    }
-  }
+  if (n > 0 && (fds[1].revents & POLLIN)) DrainSignalWake();
   if (n > 0 && (fds[0].revents & POLLIN)) {
     char buffer[4096];
-    ssize_t got = read(InputFd, buffer, sizeof buffer);
+    ssize_t got = read(TerminalInputFd, buffer, sizeof buffer);
     if (got > 0) {
       FeedKeyDecoder(s.Decoder, std::string_view(buffer, size_t(got)), NowMs(), s.Keys);
     } else if ((got == 0 && (!s.IsTerminal || (fds[0].revents & POLLHUP))) ||
                (got < 0 && errno != EINTR && errno != EAGAIN)) {
-      HangUp();  // the terminal was closed, or the input ended
+      RequestHangUp();  // the terminal was closed, or the input ended
     }
   } else if (n > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-    HangUp();
+    RequestHangUp();
   }
   FlushKeyDecoder(s.Decoder, NowMs(), s.Keys);
   for (int sig : s.Decoder.Signals) raise(sig);
   s.Decoder.Signals.clear();
+  s.Decoder.Mouse.clear();  // no screen reads the mouse yet
 }
 
 // How long a wait may last before the decoder has a lone Esc to deliver.
@@ -364,7 +192,7 @@ void Present(Session& s, const Device& d) {
                                                 : ComposeTextScreen(d, s.Width, s.Height, s.Options.Depth);
   std::string bytes = RenderFrame(want, s.Render, s.Options);
   if (bytes.empty()) return;
-  WriteAll(OutputFd, bytes);
+  WriteAll(TerminalOutputFd, bytes);
   s.LastPresentMs = NowMs();
 }
 
@@ -378,8 +206,10 @@ bool HasKey(Session& s, const Device& d) {
   return !s.Keys.empty();
 }
 
+// One burst of queries, then the replies until the device attributes came or the time is up.
 void Probe(Session& s) {
-  WriteAll(OutputFd, ProbeBurst, sizeof ProbeBurst - 1);
+  std::string_view queries = ProbeQueries();
+  WriteAll(TerminalOutputFd, queries.data(), queries.size());
   int64_t deadline = NowMs() + ProbeWaitMs;
   for (;;) {
     int64_t left = deadline - NowMs();
@@ -390,89 +220,7 @@ void Probe(Session& s) {
   s.Decoder.Replies.clear();
 }
 
-std::vector<int> ReplyNumbers(std::string_view body) {
-  std::vector<int> out;
-  int value = 0;
-  bool any = false;
-  for (char c : body) {
-    if (c >= '0' && c <= '9') {
-      value = std::min(value * 10 + (c - '0'), 100000);
-      any = true;
-    } else if (c == ';') {
-      out.push_back(any ? value : 0);
-      value = 0;
-      any = false;
-    }
-  }
-  out.push_back(any ? value : 0);
-  return out;
-}
-
 }  // namespace
-
-bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures& f) {
-  bool deviceAttributes = false;
-  for (const std::string& r : replies) {
-    std::string_view v(r);
-    if (v.size() < 3) continue;
-    char final = v.back();
-    if (v.substr(0, 3) == "\x1b_G") {
-      if (v.find("i=31") != std::string_view::npos && v.find(";OK") != std::string_view::npos)
-        f.KittyGraphics = true;
-    } else if (v.substr(0, 3) == "\x1b[?" && final == 'c') {
-      deviceAttributes = true;
-      f.Answered = true;
-      std::vector<int> n = ReplyNumbers(v.substr(3, v.size() - 4));
-      for (size_t i = 1; i < n.size(); ++i)
-        if (n[i] == 4) f.Sixel = true;
-    } else if (v.substr(0, 3) == "\x1b[?" && final == 'y' && v.size() >= 5 && v[v.size() - 2] == '$') {
-      std::vector<int> n = ReplyNumbers(v.substr(3, v.size() - 5));
-      bool known = n.size() >= 2 && n[1] >= 1 && n[1] <= 3;
-      if (n[0] == 1016 && known) f.SgrPixelMouse = true;
-      if (n[0] == 2026 && known) f.SynchronizedOutput = true;
-    } else if (v.substr(0, 3) == "\x1b[?" && final == 'u') {
-      f.KittyKeyboard = true;
-    } else if (v.substr(0, 2) == "\x1b[" && final == 't') {
-      std::vector<int> n = ReplyNumbers(v.substr(2, v.size() - 3));
-      if (n.size() >= 3 && n[0] == 6) {
-        f.CellHeight = n[1];
-        f.CellWidth = n[2];
-      }
-    }
-  }
-  return deviceAttributes;
-}
-
-ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* term) {
-  std::string_view ct = colorterm ? colorterm : "";
-  if (ct == "truecolor" || ct == "24bit" || (tmux && *tmux)) return ColourDepth::TrueColour;
-  if (term && std::strstr(term, "256color")) return ColourDepth::Xterm256;
-  return ColourDepth::Ansi16;
-}
-
-std::string NormalScreenRows(const Device& d, int firstRow, int lastRow, ColourDepth depth) {
-  std::string out;
-  uint32_t colour[16];
-  for (int i = 0; i < 16; ++i) colour[i] = TerminalColour(d.Palette[i], depth);
-  auto blank = [](const TextCell& c) { return c.Char == ' ' || c.Char == 0 || c.Char == 0xFF; };
-  for (int r = std::max(1, firstRow); r <= std::min(TextRows, lastRow); ++r) {
-    const TextCell* row = d.Text[r - 1];
-    int end = TextColumns;
-    while (end > 0 && blank(row[end - 1]) && (row[end - 1].Bg & 7) == 0) --end;
-    uint32_t fg = DefaultColour, bg = DefaultColour;
-    for (int c = 0; c < end; ++c) {
-      uint32_t wantFg = blank(row[c]) ? fg : colour[row[c].Fg & 15];
-      uint32_t wantBg = colour[row[c].Bg & 7];
-      out += SgrChange(fg, bg, wantFg, wantBg, depth);
-      fg = wantFg;
-      bg = wantBg;
-      AppendUtf8(out, blank(row[c]) ? U' ' : Cp437Glyphs[row[c].Char]);
-    }
-    if (fg != DefaultColour || bg != DefaultColour) out += "\x1b[0m";
-    out += '\n';
-  }
-  return out;
-}
 
 TerminalDevice::TerminalDevice() {
   if (Current) throw std::logic_error("a terminal device is already open");
@@ -480,48 +228,26 @@ TerminalDevice::TerminalDevice() {
   Current = new Session;
   Session& s = *Current;
   s.Device = this;
-  s.IsTerminal = isatty(InputFd) && isatty(OutputFd);
-  HaveTermios = tcgetattr(InputFd, &OriginalTermios) == 0;
-  s.Options.LineFeedMovesDown = s.IsTerminal && HaveTermios;  // raw mode turns output processing off
+  s.IsTerminal = isatty(TerminalInputFd) && isatty(TerminalOutputFd);
+  bool haveModes = SaveTerminalModes();
+  s.Options.LineFeedMovesDown = s.IsTerminal && haveModes;  // raw mode turns output processing off
 
-  const char* term = std::getenv("TERM");
-  s.Options.Depth = s.Features.Depth = ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term);
-  if (const char* g = std::getenv("TUNNELIX_GRAPHICS")) {
-    std::string_view v = g;
-    if (v == "kitty" || v == "sixel" || v == "blocks") s.Features.GraphicsOverride = v;
-  }
-  if (const char* e = std::getenv("ESCDELAY")) {
-    char* end = nullptr;
-    long ms = std::strtol(e, &end, 10);
-    if (end != e && ms >= 0 && ms <= 10000) s.Decoder.EscDelayMs = int(ms);
-  }
+  s.Features = FeaturesFromEnvironment();
+  s.Options.Depth = s.Features.Depth;
+  if (s.Features.EscDelayMs >= 0) s.Decoder.EscDelayMs = s.Features.EscDelayMs;
 
-  if (pipe(WakePipe) == 0) {
-    for (int fd : WakePipe) {
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-  }
-  PendingTermination = 0;
-  PendingStop = 0;
-  PendingContinue = 0;
-  PendingResize = 0;
-  InstallSignalHandlers(s);
+  InstallSignalHandlers();
   s.PreviousTerminate = std::set_terminate(OnTerminate);
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(OnExit) == 0;
 
-  const bool linuxConsole = term && std::strcmp(term, "linux") == 0;
-  ClearOnGiveBack = linuxConsole;
-  TakeTerminal(s);
-  bool probe = s.IsTerminal && !linuxConsole;
-  if (probe) {
+  Take(s);
+  if (s.IsTerminal && !s.Features.LinuxConsole) {
     Probe(s);
     s.Options.SynchronizedOutput = s.Features.SynchronizedOutput;
     if (s.Features.KittyKeyboard) {
       s.Decoder.KittyKeyboard = true;
-      KittyPushed = 1;
-      WriteAll(OutputFd, KittyPush, sizeof KittyPush - 1);
+      PushKittyKeyboard();
     }
   }
   ReadSize(s);
@@ -532,10 +258,7 @@ TerminalDevice::~TerminalDevice() {
   Close(1, 0);
   delete Current;
   Current = nullptr;
-  for (int& fd : WakePipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
+  CloseSignalWake();
 }
 
 const TerminalFeatures& TerminalDevice::Features() const { return Current->Features; }
@@ -604,7 +327,7 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   if (!s || s->Closed) return;
   s->Closed = true;
   GiveBackTerminal();
-  RestoreSignalHandlers(*s);
+  RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);
-  WriteAll(OutputFd, NormalScreenRows(*this, firstRow, lastRow, s->Options.Depth));
+  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow, s->Options.Depth));
 }

@@ -11,6 +11,7 @@ namespace {
 constexpr size_t MaxSequence = 64;     // longer control sequences are garbage and are dropped
 constexpr size_t MaxString = 8192;     // APC/DCS/OSC strings (terminal replies)
 constexpr size_t MaxReplies = 64;
+constexpr size_t MaxMouseReports = 256;  // a device that stopped taking them loses the oldest
 constexpr int PartialWaitMs = 100;     // an unfinished CSI/SS3/UTF-8 sequence is dropped after this
 constexpr int StringWaitMs = 500;      // an unfinished reply string likewise
 
@@ -124,8 +125,16 @@ size_t ParseCsi(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
   size_t used = i + 1;
   std::string_view params = s.substr(2, paramEnd - 2);
   bool privateMarker = !params.empty() && params[0] >= '<' && params[0] <= '?';
+  if (!params.empty() && params[0] == '<') {
+    MouseReport report;
+    if (paramEnd == i && ParseMouseReport(params, char(final), report)) {
+      if (d.Mouse.size() >= MaxMouseReports) d.Mouse.erase(d.Mouse.begin());
+      d.Mouse.push_back(report);
+    }
+    return used;
+  }
   if (privateMarker || paramEnd != i || final == 't') {
-    if (params.empty() || params[0] != '<') KeepReply(d, s.substr(0, used));  // '<' is a mouse report
+    KeepReply(d, s.substr(0, used));
     return used;
   }
   std::vector<int> v = Numbers(params);
@@ -226,6 +235,18 @@ bool IsStringStart(const std::string& p) {
 }
 
 }  // namespace
+
+bool ParseMouseReport(std::string_view params, char final, MouseReport& report) {
+  if ((final != 'M' && final != 'm') || params.empty() || params[0] != '<') return false;
+  std::vector<int> v = Numbers(params.substr(1));
+  if (v.size() != 3 || v[0] < 0 || v[1] < 0 || v[2] < 0) return false;
+  report.Button = (v[0] & 3) | (v[0] & 64);
+  report.Motion = (v[0] & 32) != 0;
+  report.Released = final == 'm';
+  report.X = v[1];
+  report.Y = v[2];
+  return true;
+}
 
 void FeedKeyDecoder(KeyDecoder& d, std::string_view bytes, int64_t nowMs, std::deque<uint8_t>& keys) {
   if (!bytes.empty()) d.LastByteMs = nowMs;

@@ -160,4 +160,36 @@ TEST(KeyDecoder, RepliesAreKeptForTheProbe) {
   EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{'q'});  // typed during the probe
 }
 
+struct MouseCase {
+  const char* bytes;
+  std::vector<MouseReport> reports;
+};
+
+// Reports are collected whole and in order, never delivered as keys, and the same for every split.
+const MouseCase mouseCases[] = {
+    {"\x1b[<0;10;20M", {{0, false, false, 10, 20}}},
+    {"\x1b[<0;10;20m", {{0, true, false, 10, 20}}},
+    {"\x1b[<2;1;1M", {{2, false, false, 1, 1}}},
+    {"\x1b[<32;11;20M\x1b[<35;12;21M", {{0, false, true, 11, 20}, {3, false, true, 12, 21}}},
+    {"\x1b[<64;5;5M\x1b[<65;5;5M", {{64, false, false, 5, 5}, {65, false, false, 5, 5}}},  // wheel
+    {"\x1b[<16;639;399M", {{0, false, false, 639, 399}}},  // ctrl held; pixel coordinates of mode 1016
+    {"\x1b[<0;10M", {}}, {"\x1b[<0;10;20;5M", {}}, {"\x1b[<0;10;20x", {}},  // not reports
+};
+
+TEST(KeyDecoder, MouseReportsAreCollectedNotTyped) {
+  for (const MouseCase& c : mouseCases) {
+    for (bool split : {false, true}) {
+      KeyDecoder d;
+      std::deque<uint8_t> keys;
+      std::string bytes = c.bytes;
+      if (split)
+        for (char b : bytes) FeedKeyDecoder(d, std::string(1, b), 0, keys);
+      else
+        FeedKeyDecoder(d, bytes + "k", 0, keys);
+      EXPECT_EQ(d.Mouse, c.reports) << testing::PrintToString(bytes) << (split ? " split" : "");
+      EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), split ? std::vector<int>{} : std::vector<int>{'k'});
+    }
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/scripted_device.h"
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_device.h"
+#include "platform/terminal_farewell.h"
 #include "platform/terminal_render.h"
 
 namespace {

@@ -1,0 +1,94 @@
+#include "platform/terminal_features.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char ProbeBurst[] =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+    "\x1b[16t"
+    "\x1b[?1016$p"
+    "\x1b[?2026$p"
+    "\x1b[?u"
+    "\x1b[c";
+
+std::vector<int> ReplyNumbers(std::string_view body) {
+  std::vector<int> out;
+  int value = 0;
+  bool any = false;
+  for (char c : body) {
+    if (c >= '0' && c <= '9') {
+      value = std::min(value * 10 + (c - '0'), 100000);
+      any = true;
+    } else if (c == ';') {
+      out.push_back(any ? value : 0);
+      value = 0;
+      any = false;
+    }
+  }
+  out.push_back(any ? value : 0);
+  return out;
+}
+
+}  // namespace
+
+std::string_view ProbeQueries() { return std::string_view(ProbeBurst, sizeof ProbeBurst - 1); }
+
+bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures& f) {
+  bool deviceAttributes = false;
+  for (const std::string& r : replies) {
+    std::string_view v(r);
+    if (v.size() < 3) continue;
+    char final = v.back();
+    if (v.substr(0, 3) == "\x1b_G") {
+      if (v.find("i=31") != std::string_view::npos && v.find(";OK") != std::string_view::npos)
+        f.KittyGraphics = true;
+    } else if (v.substr(0, 3) == "\x1b[?" && final == 'c') {
+      deviceAttributes = true;
+      f.Answered = true;
+      std::vector<int> n = ReplyNumbers(v.substr(3, v.size() - 4));
+      for (size_t i = 1; i < n.size(); ++i)
+        if (n[i] == 4) f.Sixel = true;
+    } else if (v.substr(0, 3) == "\x1b[?" && final == 'y' && v.size() >= 5 && v[v.size() - 2] == '$') {
+      std::vector<int> n = ReplyNumbers(v.substr(3, v.size() - 5));
+      bool known = n.size() >= 2 && n[1] >= 1 && n[1] <= 3;
+      if (n[0] == 1016 && known) f.SgrPixelMouse = true;
+      if (n[0] == 2026 && known) f.SynchronizedOutput = true;
+    } else if (v.substr(0, 3) == "\x1b[?" && final == 'u') {
+      f.KittyKeyboard = true;
+    } else if (v.substr(0, 2) == "\x1b[" && final == 't') {
+      std::vector<int> n = ReplyNumbers(v.substr(2, v.size() - 3));
+      if (n.size() >= 3 && n[0] == 6) {
+        f.CellHeight = n[1];
+        f.CellWidth = n[2];
+      }
+    }
+  }
+  return deviceAttributes;
+}
+
+ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* term) {
+  std::string_view ct = colorterm ? colorterm : "";
+  if (ct == "truecolor" || ct == "24bit" || (tmux && *tmux)) return ColourDepth::TrueColour;
+  if (term && std::strstr(term, "256color")) return ColourDepth::Xterm256;
+  return ColourDepth::Ansi16;
+}
+
+TerminalFeatures FeaturesFromEnvironment() {
+  TerminalFeatures f;
+  const char* term = std::getenv("TERM");
+  f.Depth = ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term);
+  f.LinuxConsole = term && std::strcmp(term, "linux") == 0;
+  if (const char* g = std::getenv("TUNNELIX_GRAPHICS")) {
+    std::string_view v = g;
+    if (v == "kitty" || v == "sixel" || v == "blocks") f.GraphicsOverride = v;
+  }
+  if (const char* e = std::getenv("ESCDELAY")) {
+    char* end = nullptr;
+    long ms = std::strtol(e, &end, 10);
+    if (end != e && ms >= 0 && ms <= 10000) f.EscDelayMs = int(ms);
+  }
+  return f;
+}

@@ -1,0 +1,29 @@
+// Taking the terminal and giving it back: raw mode and the screen modes the program sets, restored
+// exactly on every way out. The restore also runs from signal handlers, so its state is plain
+// globals and it writes with one async-signal-safe write().
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Remembers the terminal's modes as they are now, before anything is changed. Returns false where
+// stdin has no terminal modes (not a terminal).
+bool SaveTerminalModes();
+// Raw input, the alternate screen, autowrap and the cursor off; the kitty keyboard protocol's
+// disambiguation where the terminal has it. `clearOnGiveBack`: the terminal has no alternate screen
+// (the Linux console), so the screen is cleared when it is given back.
+void TakeTerminal(bool kittyKeyboard, bool clearOnGiveBack);
+// Turns the kitty keyboard protocol on once the probe has found it.
+void PushKittyKeyboard();
+// Everything back as SaveTerminalModes found it. Does nothing when the terminal is not taken.
+void GiveBackTerminal();
+// The same, async-signal-safe, for the crash handlers and a second termination signal.
+void EmergencyRestore();
+bool TerminalTaken();
+
+// write() until everything is out, through EINTR and a full pipe; gives up when the terminal is gone.
+void WriteAll(int fd, const char* data, size_t length);
+void WriteAll(int fd, const std::string& s);
+
+constexpr int TerminalInputFd = 0;
+constexpr int TerminalOutputFd = 1;
