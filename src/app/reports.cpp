@@ -1,8 +1,8 @@
-#include "document/app_reports.h"
+#include "app/reports.h"
 
 #include "compiler/ti86_file.h"
 #include "console/console.h"
-#include "document/app_startup.h"
+#include "app/startup.h"
 #include "document/state.h"
 #include "platform/device.h"
 

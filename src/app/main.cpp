@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "document/app_startup.h"
+#include "app/startup.h"
 #include "platform/device.h"
 #include "platform/terminal_device.h"
 

@@ -3,7 +3,7 @@
 
 #include "app_fixture.h"
 #include "console/console.h"
-#include "document/app_startup.h"
+#include "app/startup.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The exit menu: compile, save, quit, load another file or go back to editing.
 #include "compiler/ti86_file.h"
 #include "console/console.h"
-#include "document/app_reports.h"
-#include "document/app_startup.h"
+#include "app/reports.h"
+#include "app/startup.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/device.h"

@@ -5,7 +5,7 @@
 
 #include "app_fixture.h"
 #include "console/console.h"
-#include "document/app_startup.h"
+#include "app/startup.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Start-up, the main loop and the farewell.
-#include "document/app_startup.h"
+#include "app/startup.h"
 
 #include "console/console.h"
-#include "document/app_reports.h"
+#include "app/reports.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "editors/main_menu.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "document/app_reports.h"
-#include "document/app_startup.h"
+#include "app/reports.h"
+#include "app/startup.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/device.h"

@@ -1,7 +1,7 @@
 // The exit menu: its screen, its answers, the quit question and the failures it survives.
 #include "app_fixture.h"
 #include "console/console.h"
-#include "document/app_startup.h"
+#include "app/startup.h"
 #include "platform/device.h"
 
 namespace {
