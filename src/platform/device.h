@@ -26,6 +26,18 @@ struct PaletteEntry {
   bool operator==(const PaletteEntry&) const = default;
 };
 
+// The plain keys the screens act on, as ReadKey returns them.
+enum KeyByte : uint8_t {
+  KeyExtended = 0,  // an extended key: its scan code is the next byte
+  KeyBackspace = 8,
+  KeyTab = 9,
+  KeyEnter = 13,
+  KeyEsc = 27,
+  KeySpace = ' ',
+  KeyMinus = '-',
+  KeyPlus = '+',
+};
+
 // Extended keys arrive as 0 and then one of these scan codes.
 enum ScanCode : uint8_t {
   KeyF1 = 59, KeyF2 = 60, KeyF3 = 61, KeyF4 = 62, KeyF5 = 63, KeyF6 = 64, KeyF7 = 65, KeyF8 = 66,

@@ -2,39 +2,108 @@
 
 #include <cstring>
 
+namespace {
+// A polling screen that found nothing this many times after the script ended has nothing more to do;
+// one that keeps finding nothing while the script still holds events never reads them (a mouse
+// reading for a screen without a mouse).
+constexpr int IdleLimit = 200;
+constexpr int StuckLimit = 100000;
+}  // namespace
+
 ScriptedDevice::ScriptedDevice() { SetTextMode(); }
 
 void ScriptedDevice::Type(std::string_view keys) {
-  for (char c : keys) Keys.push_back(uint8_t(c));
+  for (char c : keys) Script.push_back(Event{Event::KeyPress, uint8_t(c), {}});
 }
 
 void ScriptedDevice::TypeExtended(uint8_t scanCode) {
-  Keys.push_back(0);
-  Keys.push_back(scanCode);
+  Script.push_back(Event{Event::KeyPress, KeyExtended, {}});
+  Script.push_back(Event{Event::KeyPress, scanCode, {}});
 }
 
-void ScriptedDevice::QueueMouse(MouseState state) { MouseEvents.push_back(state); }
+void ScriptedDevice::QueueMouse(MouseState state) { Script.push_back(Event{Event::MouseReading, 0, state}); }
 
-bool ScriptedDevice::KeyPressed() { return !Keys.empty(); }
+void ScriptedDevice::Pause() { Script.push_back(Event{Event::PauseMark, 0, {}}); }
 
-uint8_t ScriptedDevice::ReadKey() {
-  TextSnapshot shot;
+size_t ScriptedDevice::KeysLeft() const {
+  size_t n = 0;
+  for (const Event& e : Script) n += e.Kind == Event::KeyPress;
+  return n;
+}
+
+size_t ScriptedDevice::MouseEventsLeft() const {
+  size_t n = 0;
+  for (const Event& e : Script) n += e.Kind == Event::MouseReading;
+  return n;
+}
+
+void ScriptedDevice::ClearScript() { Script.clear(); }
+
+void ScriptedDevice::Record(WaitKind wait) {
+  Snapshot shot;
+  shot.Wait = wait;
+  shot.Mode = Mode;
   std::memcpy(shot.Cells, Text, sizeof Text);
+  if (Mode == VideoMode::Graphics) shot.Pixels.assign(Pixels, Pixels + sizeof Pixels);
+  std::memcpy(shot.Palette, Palette, sizeof Palette);
   shot.CursorColumn = CursorColumn;
   shot.CursorRow = CursorRow;
-  Snapshots.push_back(shot);
-  if (Keys.empty()) throw ScriptEnded();
-  uint8_t key = Keys.front();
-  Keys.pop_front();
+  shot.CursorVisible = CursorVisible;
+  if (wait != WaitKind::ReadKey && !Snapshots.empty()) {
+    Snapshot& last = Snapshots.back();
+    if (last.Wait != WaitKind::ReadKey && last.Mode == shot.Mode && last.Pixels == shot.Pixels &&
+        std::memcmp(last.Cells, shot.Cells, sizeof shot.Cells) == 0 &&
+        std::memcmp(last.Palette, shot.Palette, sizeof shot.Palette) == 0 &&
+        last.CursorColumn == shot.CursorColumn && last.CursorRow == shot.CursorRow &&
+        last.CursorVisible == shot.CursorVisible) {
+      ++last.Repeats;
+      return;
+    }
+  }
+  Snapshots.push_back(std::move(shot));
+}
+
+void ScriptedDevice::Idle() {
+  if (++IdleWaits > (Script.empty() ? IdleLimit : StuckLimit)) throw ScriptEnded();
+}
+
+bool ScriptedDevice::KeyPressed() {
+  Record(WaitKind::KeyPressed);
+  if (!Script.empty() && Script.front().Kind == Event::KeyPress) return true;
+  // Nothing now; a pause is the time that passes until what follows it arrives.
+  if (!Script.empty() && Script.front().Kind == Event::PauseMark) {
+    Script.pop_front();
+    IdleWaits = 0;
+    return false;
+  }
+  Idle();
+  return false;
+}
+
+uint8_t ScriptedDevice::ReadKey() {
+  Record(WaitKind::ReadKey);
+  // Waiting for a key lets time pass: pauses go by and the mouse moves meanwhile.
+  while (!Script.empty() && Script.front().Kind != Event::KeyPress) {
+    if (Script.front().Kind == Event::MouseReading) Mouse = Script.front().Reading;
+    Script.pop_front();
+  }
+  if (Script.empty()) throw ScriptEnded();
+  IdleWaits = 0;
+  uint8_t key = Script.front().Byte;
+  Script.pop_front();
   return key;
 }
 
 bool ScriptedDevice::ResetMouse() { return HasMouse; }
 
 MouseState ScriptedDevice::ReadMouse() {
-  if (!MouseEvents.empty()) {
-    Mouse = MouseEvents.front();
-    MouseEvents.pop_front();
+  Record(WaitKind::ReadMouse);
+  if (!Script.empty() && Script.front().Kind == Event::MouseReading) {
+    Mouse = Script.front().Reading;
+    Script.pop_front();
+    IdleWaits = 0;
+  } else {
+    Idle();
   }
   return Mouse;
 }
@@ -44,7 +113,11 @@ void ScriptedDevice::SetMousePosition(int x, int y) {
   Mouse.Y = y;
 }
 
-void ScriptedDevice::Delay(int milliseconds) { DelayedMilliseconds += milliseconds; }
+void ScriptedDevice::Delay(int milliseconds) {
+  Record(WaitKind::Delay);
+  DelayedMilliseconds += milliseconds;
+  Idle();
+}
 
 void ScriptedDevice::Close(int firstRow, int lastRow) {
   Closed = true;

@@ -1,5 +1,6 @@
-// The device for tests: keys and mouse events come from a script, and what would have been shown
-// is recorded each time the program waits for a key.
+// The device for tests: keys and mouse events come from a script, and what would have been shown is
+// recorded each time the program waits (ReadKey, KeyPressed, Delay, ReadMouse), so that polling
+// screens and the graphics screens can be tested as well as the menus.
 #pragma once
 
 #include <deque>
@@ -9,30 +10,45 @@
 
 #include "platform/device.h"
 
-// Thrown by ReadKey when the script has no keys left, so that a test can stop a screen anywhere.
+// Thrown when the script is used up and the program waits for more: by ReadKey at once, by the
+// polling waits after a while of finding nothing. A test catches it to stop a screen anywhere.
 struct ScriptEnded : std::runtime_error {
-  ScriptEnded() : std::runtime_error("the key script ended") {}
+  ScriptEnded() : std::runtime_error("the script ended") {}
 };
 
-struct TextSnapshot {
+enum class WaitKind : uint8_t { ReadKey, KeyPressed, Delay, ReadMouse };
+
+// What the user saw during one wait.
+struct Snapshot {
+  WaitKind Wait;
+  VideoMode Mode;
   TextCell Cells[TextRows][TextColumns];
+  std::vector<uint8_t> Pixels;  // the 320x200 surface in graphics mode; empty in text mode
+  PaletteEntry Palette[256];
   int CursorColumn, CursorRow;
+  bool CursorVisible;
+  int Repeats = 1;  // polling waits in a row (of any kind) that saw exactly this are recorded once
 };
 
 class ScriptedDevice : public Device {
  public:
   ScriptedDevice();
 
-  // Keys: printable text as itself; use the constants below for the others.
+  // The script, in the order things happen. Keys: printable text as itself; the plain keys of
+  // device.h; extended keys as TypeExtended. Everything before a Pause() is pending at once (a
+  // FlushKeyboard takes it all); what follows arrives once the program has waited and found nothing.
   void Type(std::string_view keys);
   void TypeExtended(uint8_t scanCode);
-  void QueueMouse(MouseState state);
+  void QueueMouse(MouseState state);  // one reading, taken by the next ReadMouse
+  void Pause();
+  // Keys and mouse events not yet taken; everything is dropped by ClearScript.
+  size_t KeysLeft() const;
+  size_t MouseEventsLeft() const;
+  void ClearScript();
 
-  std::deque<uint8_t> Keys;
-  std::deque<MouseState> MouseEvents;
-  MouseState Mouse;
+  MouseState Mouse;   // the reading ReadMouse returns while no event is queued
   bool HasMouse = false;
-  std::vector<TextSnapshot> Snapshots;  // one per ReadKey that had to wait
+  std::vector<Snapshot> Snapshots;
   int DelayedMilliseconds = 0;
   bool Closed = false;
   int ClosedFirstRow = 0, ClosedLastRow = -1;
@@ -44,8 +60,16 @@ class ScriptedDevice : public Device {
   void SetMousePosition(int x, int y) override;
   void Delay(int milliseconds) override;
   void Close(int firstRow, int lastRow) override;
-};
 
-constexpr char KeyEnter = 13;
-constexpr char KeyEsc = 27;
-constexpr char KeyBackspace = 8;
+ private:
+  struct Event {
+    enum { KeyPress, MouseReading, PauseMark } Kind;
+    uint8_t Byte;
+    MouseState Reading;
+  };
+  std::deque<Event> Script;
+  int IdleWaits = 0;  // polling waits in a row since the script was used up
+
+  void Record(WaitKind wait);
+  void Idle();
+};

@@ -41,11 +41,11 @@ TEST_F(ExitMenuTest, AnswersThatReturnAndAnswersThatStay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    device.Keys.clear();
+    device.ClearScript();
     device.Type(c.keys);
     device.Type("5");
     ExitMenu();
-    EXPECT_EQ(device.Keys.empty(), c.stays);
+    EXPECT_EQ((device.KeysLeft() == 0), c.stays);
     EXPECT_FALSE(State.QuitRequested);
   }
 }
@@ -72,7 +72,7 @@ TEST_F(ExitMenuTest, QuitQuestionReadsKeysUntilYesOrNo) {
     Header().Title.Set("Not saved");
     ExitMenu();
     EXPECT_TRUE(State.QuitRequested);
-    EXPECT_TRUE(device.Keys.empty());
+    EXPECT_TRUE((device.KeysLeft() == 0));
     Screen s = lastShown();
     EXPECT_EQ(s.trimmed(8, 1, 40), "REALLY QUIT [Y/N]>");
     EXPECT_EQ(s.fg(1, 8), 7);

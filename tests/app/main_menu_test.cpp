@@ -52,7 +52,7 @@ TEST_F(MainMenuTest, TitlePrompt) {
   EXPECT_EQ(prompt.fg(1, 16), 8);
 
   bool refused = false;
-  for (const TextSnapshot& shot : device.Snapshots) refused |= Screen(shot).trimmed(15, 1, 40) == "OH NO, THAT'S TOO MUCH!";
+  for (const Snapshot& shot : device.Snapshots) refused |= Screen(shot).trimmed(15, 1, 40) == "OH NO, THAT'S TOO MUCH!";
   EXPECT_TRUE(refused);
   EXPECT_EQ(lastShown().trimmed(2, 1, 40), "A 22 CHARACTER TITLE!");
 }
@@ -63,7 +63,7 @@ TEST_F(MainMenuTest, EnterKeepsTitleAndDescription) {
   EXPECT_EQ(Header().Title.Text(), "Custom Worm Level");
   EXPECT_EQ(Header().Description.Text(), "Not done yet. Obviously.");
   bool asked = false;
-  for (const TextSnapshot& shot : device.Snapshots)
+  for (const Snapshot& shot : device.Snapshots)
     // Caption and hint are 40 characters each: the wrap, then the line end, leave an empty row.
     asked |= Screen(shot).trimmed(15, 1, 40) == "ENTER NEW DESCRIPTION FOR THIS LEVELFILE" &&
              Screen(shot).trimmed(16, 1, 40) == "" &&
@@ -77,7 +77,7 @@ TEST_F(MainMenuTest, DescriptionAndBackKeys) {
     device.Type("3");  // the defaults item: the menu draws itself again
     device.Type(back);
     MainMenu();
-    EXPECT_TRUE(device.Keys.empty());
+    EXPECT_TRUE((device.KeysLeft() == 0));
   }
   EXPECT_EQ(Header().Description.Text(), "A new description");
 }
@@ -86,7 +86,7 @@ TEST_F(MainMenuTest, ItemsFourAndFiveOpenTheirEditors) {
   device.Type("4\x1b" "5\x1b" "\x1b");
   MainMenu();
   std::vector<std::string> headings;
-  for (const TextSnapshot& shot : device.Snapshots) headings.push_back(Screen(shot).trimmed(2, 1, 40));
+  for (const Snapshot& shot : device.Snapshots) headings.push_back(Screen(shot).trimmed(2, 1, 40));
   EXPECT_EQ(headings, (std::vector<std::string>{"CUSTOM WORM LEVEL", "EDIT GAMETYPES", "CUSTOM WORM LEVEL",
                                                 "EDIT LEVELS", "CUSTOM WORM LEVEL"}));
 }

@@ -7,23 +7,13 @@
 
 namespace {
 
-// Records the screen at each Delay too, so the lines written just before the chooser can be read.
-struct DelayShotDevice : ScriptedDevice {
-  std::vector<TextSnapshot> DelayShots;
-  void Delay(int ms) override {
-    TextSnapshot shot;
-    std::memcpy(shot.Cells, Text, sizeof Text);
-    DelayShots.push_back(shot);
-    ScriptedDevice::Delay(ms);
-  }
-};
 
 using StartUpTest = AppTest;
 
 TEST_F(StartUpTest, MouseProbeAndLoadingLines) {
   for (bool mouse : {false, true}) {
     ResetState();
-    DelayShotDevice probe;
+    ScriptedDevice probe;
     probe.HasMouse = mouse;
     SetDevice(&probe);
     if (!mouse) probe.Type("x");  // the key the missing mouse waits for
@@ -32,9 +22,10 @@ TEST_F(StartUpTest, MouseProbeAndLoadingLines) {
     SCOPED_TRACE(mouse);
     EXPECT_EQ(State.MousePresent, mouse);
 
-    ASSERT_EQ(probe.DelayShots.size(), 1u);
+    std::vector<const Snapshot*> delays = ShotsOf(probe, WaitKind::Delay);
+    ASSERT_EQ(delays.size(), 1u);
     EXPECT_EQ(probe.DelayedMilliseconds, 250);
-    Screen loading(probe.DelayShots[0]);
+    Screen loading(*delays[0]);
     EXPECT_EQ(loading.trimmed(2, 1, 40), "LOADING TUNNELIX...");
     EXPECT_EQ(loading.trimmed(3, 1, 40), "1: TUNNELIX STARTED");
     EXPECT_EQ(loading.trimmed(4, 1, 40), mouse ? "2: MOUSE...  FOUND" : "2: MOUSE...  NOT FOUND!");
@@ -47,11 +38,12 @@ TEST_F(StartUpTest, MouseProbeAndLoadingLines) {
     }
 
     // Without a mouse the program waited for a key on the loading screen; then the chooser.
-    ASSERT_EQ(probe.Snapshots.size(), mouse ? 1u : 2u);
+    std::vector<const Snapshot*> keyWaits = ShotsOf(probe, WaitKind::ReadKey);
+    ASSERT_EQ(keyWaits.size(), mouse ? 1u : 2u);
     if (!mouse) {
-      EXPECT_EQ(Screen(probe.Snapshots[0]).trimmed(4, 1, 40), "2: MOUSE...  NOT FOUND!");
+      EXPECT_EQ(Screen(*keyWaits[0]).trimmed(4, 1, 40), "2: MOUSE...  NOT FOUND!");
     }
-    EXPECT_EQ(Screen(probe.Snapshots.back()).trimmed(2, 1, 40), "CHOOSE LEVELFILE");
+    EXPECT_EQ(Screen(*keyWaits.back()).trimmed(2, 1, 40), "CHOOSE LEVELFILE");
 
     // Cancel in the chooser at start-up: the end at once, without the farewell.
     EXPECT_TRUE(probe.Closed);

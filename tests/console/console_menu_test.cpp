@@ -45,10 +45,10 @@ TEST_F(ConsoleMenuTest, KeysSelectItemsByTheirRules) {
   for (const auto& c : cases) {
     ResetState();
     DrawMenu(c.count);
-    device.Keys.clear();
+    device.ClearScript();
     device.Type(c.keys);
     EXPECT_EQ(ChooseMenuItem(uint8_t(c.count), 0), c.result) << c.count << " items, keys " << c.keys;
-    EXPECT_TRUE(device.Keys.empty()) << c.keys;
+    EXPECT_TRUE((device.KeysLeft() == 0)) << c.keys;
   }
 }
 
@@ -56,7 +56,7 @@ TEST_F(ConsoleMenuTest, HelpAndSideListKeysChooseNothing) {
   // 'h' in a short menu and F1 in any menu open the help of the menu's topic.
   for (int count : {5, 17}) {
     DrawMenu(count);
-    device.Keys.clear();
+    device.ClearScript();
     device.Snapshots.clear();
     if (count < 17) device.Type("h");
     else device.TypeExtended(KeyF1);
@@ -103,7 +103,7 @@ TEST_F(ConsoleMenuTest, MarkerMovesWithinTheItemsAndTheCursorRestsOnTheFirstRow)
   EXPECT_EQ(shown.fg(2, 3), 7);
   EXPECT_EQ(shown.fg(3, 5), 14);
   EXPECT_EQ(shown.row(5, 1, 8), "3>>ITEM ");
-  for (const TextSnapshot& shot : device.Snapshots) {
+  for (const Snapshot& shot : device.Snapshots) {
     EXPECT_EQ(shot.CursorColumn, 2);
     EXPECT_EQ(shot.CursorRow, 3);
   }

@@ -33,7 +33,7 @@ TEST_F(ConsolePromptTest, NumberInputRules) {
       {"x\x1b.3\r", 0, 7, 9, 3, "> 3"},         // other keys are ignored
   };
   for (const auto& c : cases) {
-    device.Keys.clear();
+    device.ClearScript();
     device.Snapshots.clear();
     device.Type(c.keys);
     EXPECT_EQ(PromptNumber("CAPTION", "HINT", int16_t(c.minimum), int16_t(c.defaultValue), int16_t(c.maximum)),
@@ -96,7 +96,7 @@ TEST_F(ConsolePromptTest, TextInputRules) {
       {std::string(130, 'X') + "\r", 255, std::string(126, 'X')},
   };
   for (const auto& c : cases) {
-    device.Keys.clear();
+    device.ClearScript();
     device.Type(c.keys);
     EXPECT_EQ(PromptText("ENTER NAME", "HINT", "WOR", uint8_t(c.maximum)), c.result) << c.keys;
   }

@@ -29,7 +29,7 @@ struct EditorScreenTest : ::testing::Test, ScriptedScreenTest {
   std::vector<std::string> PromptsWithCaption(const std::string& caption, int rows = 4) {
     std::vector<std::string> found;
     std::string last;
-    for (const TextSnapshot& shot : device.Snapshots) {
+    for (const Snapshot& shot : device.Snapshots) {
       Screen s(shot);
       if (s.trimmed(14, 1, 40) != "INPUT" || s.trimmed(15, 1, 40) != caption) continue;
       std::string shown = PromptShown(s, rows);
@@ -41,7 +41,7 @@ struct EditorScreenTest : ::testing::Test, ScriptedScreenTest {
 
   // Whether any wait showed the prompt box.
   bool AnyPromptShown() const {
-    for (const TextSnapshot& shot : device.Snapshots)
+    for (const Snapshot& shot : device.Snapshots)
       if (Screen(shot).trimmed(14, 1, 40) == "INPUT") return true;
     return false;
   }

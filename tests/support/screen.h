@@ -1,7 +1,12 @@
-// Reading the text screen in tests: rows, cells and colours, 1-based like the console.
+// Reading what a scripted run showed in tests: text rows, cells and colours (1-based like the
+// console), pictures of the graphics surface, and whole areas compared in one assertion.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/device.h"
 #include "platform/scripted_device.h"
@@ -10,7 +15,7 @@ struct Screen {
   const TextCell (*cells)[TextColumns];
 
   explicit Screen(const Device& device) : cells(device.Text) {}
-  explicit Screen(const TextSnapshot& shot) : cells(shot.Cells) {}
+  explicit Screen(const Snapshot& shot) : cells(shot.Cells) {}
 
   const TextCell& cell(int column, int row) const { return cells[row - 1][column - 1]; }
   // The code page 437 bytes of columns first..last of a row (the whole row by default).
@@ -30,6 +35,31 @@ struct Screen {
   uint8_t ch(int column, int row) const { return cell(column, row).Char; }
 };
 
+// The rows top..bottom of columns left..right, trailing spaces trimmed, compared with `expected` (one
+// string per row) in one assertion; a failure prints both areas whole, row by row.
+testing::AssertionResult AreaShows(const Screen& screen, int left, int top, int right, int bottom,
+                                   const std::vector<std::string>& expected);
+
+// The graphics surface as a snapshot or the device holds it.
+struct Picture {
+  const uint8_t* pixels;
+
+  explicit Picture(const Device& device) : pixels(device.Pixels) {}
+  explicit Picture(const Snapshot& shot) : pixels(shot.Pixels.empty() ? nullptr : shot.Pixels.data()) {}
+  explicit Picture(const uint8_t* surface) : pixels(surface) {}
+
+  bool shown() const { return pixels != nullptr; }
+  uint8_t at(int x, int y) const { return pixels[y * GraphicsWidth + x]; }
+};
+
+// Whether the rectangle (x, y, width, height) of `actual` holds the same indices as that of
+// `expected`; a failure names the first differing pixel and how many differ.
+testing::AssertionResult SamePixels(const Picture& actual, const Picture& expected, int x = 0, int y = 0,
+                                    int width = GraphicsWidth, int height = GraphicsHeight);
+
+// The snapshots of one kind of wait, in order.
+std::vector<const Snapshot*> ShotsOf(const ScriptedDevice& device, WaitKind wait);
+
 // A fresh program state and a scripted device installed as the device, for one test.
 struct ScriptedScreenTest {
   ScriptedDevice device;
@@ -37,5 +67,5 @@ struct ScriptedScreenTest {
   ~ScriptedScreenTest();
   Screen screen() const { return Screen(device); }
   // The screen as it was when the program last waited for a key.
-  Screen lastShown() const { return Screen(device.Snapshots.back()); }
+  Screen lastShown() const { return Screen(*ShotsOf(device, WaitKind::ReadKey).back()); }
 };

@@ -1,0 +1,10 @@
+// The placement screen: one point of a wall object moved with the keys or the mouse while the level
+// is shown, stored into the object at every step.
+#pragma once
+
+#include <cstdint>
+
+enum PlacedPoint : uint8_t { BeginPoint = 0, EndPoint = 1 };
+
+// Moves the begin or end point of object k of level CurrentLevel; returns when the user accepts.
+void PlaceObject(int k, PlacedPoint point);
