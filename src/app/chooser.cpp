@@ -82,7 +82,7 @@ bool ChooseLevelFile(bool firstTime) {
   }
   std::string previousName = State.FileName.Text();
   for (;;) {
-    DrawHeading(0, "CHOOSE LEVELFILE");
+    DrawHeading(PanelNone, "CHOOSE LEVELFILE");
     WriteItem("1", "CREATE NEW FILE");
     WriteLineEnd();
     WriteItem("2", "EDIT EXISTING");
@@ -92,7 +92,7 @@ bool ChooseLevelFile(bool firstTime) {
       WriteValue(" " + names[i]);
       WriteLineEnd();
     }
-    uint8_t answer = ChooseMenuItem(uint8_t(2 + names.size()), 2);
+    uint8_t answer = ChooseMenuItem(uint8_t(2 + names.size()), HelpChooser);
     if (answer == MenuBack) {
       // Leaving the chooser reached from the exit menu must not drop the open document.
       if (firstTime) throw ProgramEnd{0, 1, 0};

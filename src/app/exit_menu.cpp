@@ -35,12 +35,12 @@ bool CompileOrReport() {
 
 void AskReallyQuit() {
   SetOutputArea(1, 8, 40, 8);
-  WriteIn(7, "REALLY QUIT ");
-  WriteIn(8, "[Y/N]");
-  WriteIn(7, "> ");
+  WriteIn(TextColour, "REALLY QUIT ");
+  WriteIn(HintColour, "[Y/N]");
+  WriteIn(TextColour, "> ");
   for (;;) {
     uint8_t key = TheDevice().ReadKey();
-    if (key == 0) {
+    if (key == KeyExtended) {
       TheDevice().ReadKey();  // the scan code of an extended key
       continue;
     }
@@ -55,7 +55,7 @@ void AskReallyQuit() {
 
 void ExitMenu() {
   for (;;) {
-    DrawHeading(0, "CHOOSE LEVELFILE");
+    DrawHeading(PanelNone, "CHOOSE LEVELFILE");
     WriteItem("1", "COMPILE, SAVE AND QUIT");
     WriteLineEnd();
     WriteItem("2", "SAVE ");
@@ -68,7 +68,7 @@ void ExitMenu() {
     WriteItem("5", "CONTINUE EDITING");
     WriteLineEnd();
     WriteLineEnd();
-    uint8_t answer = ChooseMenuItem(5, 0);
+    uint8_t answer = ChooseMenuItem(5, HelpNone);
     switch (answer) {
       case 1:
         if (SaveOrReport() && CompileOrReport()) State.QuitRequested = true;

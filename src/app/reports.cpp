@@ -8,8 +8,8 @@
 
 namespace {
 void WriteWarning(std::string_view what) {
-  WriteIn(15, "WARNING!! ");
-  WriteIn(7, what);
+  WriteIn(TitleColour, "WARNING!! ");
+  WriteIn(TextColour, what);
   WriteLineEnd();
 }
 }  // namespace
@@ -54,18 +54,18 @@ int WriteTooLargeReport(const CompileOutcome& outcome) {
 
 void OpenPromptArea() {
   SetOutputArea(PromptArea);
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(Black);
+  SetForeground(TextColour);
   ClearArea();
 }
 
 void DiscardKey() {
-  if (TheDevice().ReadKey() == 0) TheDevice().ReadKey();
+  if (TheDevice().ReadKey() == KeyExtended) TheDevice().ReadKey();
 }
 
 void WaitAfterReport() {
-  WriteIn(8, "PRESS A KEY");
-  SetForeground(7);
+  WriteIn(HintColour, "PRESS A KEY");
+  SetForeground(TextColour);
   DiscardKey();
 }
 
@@ -74,7 +74,7 @@ void EndAfterReport(int code, int lines) {
   int first = last - lines + 1;
   // Only the report's own cells go to the terminal, not the divider and the panel beside it.
   SetOutputArea(41, first, 80, last);
-  SetBackground(0);
+  SetBackground(Black);
   ClearArea();
   throw ProgramEnd{code, first, last};
 }

@@ -11,7 +11,7 @@
 namespace {
 void StartUp() {
   DrawScreenFrame();
-  DrawHeading(0, "LOADING TUNNELIX...");
+  DrawHeading(PanelNone, "LOADING TUNNELIX...");
   WriteItem("1", "TUNNELIX STARTED");
   WriteLineEnd();
   WriteItem("2", "MOUSE... ");
@@ -30,13 +30,13 @@ void StartUp() {
 }
 
 void WriteFarewell() {
-  SetOutputArea(1, 1, 80, 25);
-  SetForeground(7);
-  SetBackground(0);
+  SetOutputArea(WholeScreen);
+  SetForeground(TextColour);
+  SetBackground(Black);
   ClearArea();
-  WriteIn(7, "EXITING ");
-  WriteIn(15, "TUNNELIX 0.53");
-  WriteIn(7, ".");
+  WriteIn(TextColour, "EXITING ");
+  WriteIn(TitleColour, "TUNNELIX 0.53");
+  WriteIn(TextColour, ".");
   WriteLineEnd();
   WriteText("BYEBYE..");
   WriteLineEnd();

@@ -11,24 +11,12 @@ namespace {
 
 constexpr int MessageRoutineText = 245;         // 255 bytes less the 9 of the routine and the closing 0x00
 constexpr int SmallerMessageRoutineText = 239;  // the same with the 15 bytes of SMALLER MSG
-constexpr int ScreenWidth = 128;                // one calculator screen
-constexpr int ScreenHeight = 57;
 
 using Lines = std::vector<std::string>;
 
 std::string N(long v) { return std::to_string(v); }
 int AtMost(int v, int limit) { return v < limit ? v : limit; }
 int Larger(int a, int b) { return a > b ? a : b; }
-
-const char* CategoryWord(LevelCategory c) {
-  switch (c) {
-    case LevelCategory::Singleplayer: return "singleplayer";
-    case LevelCategory::Multiplayer: return "multiplayer";
-    case LevelCategory::Race: return "race";
-    case LevelCategory::Ctf: return "CTF";
-  }
-  return "";
-}
 
 void CheckLength(Lines& out, const std::string& where, const char* field, int length, int max) {
   if (length > max) out.push_back(where + field + " is " + N(length) + " characters, more than " + N(max));
@@ -48,22 +36,11 @@ void CheckHeader(Lines& out) {
   if (h.EndType > 2) {
     out.push_back("header: EndType is " + N(h.EndType) + ", not 0 (NONE), 1 (MESSAGE) or 2 (SMALLER MSG)");
   } else if (h.EndType != 0) {
-    int room = h.EndType == 1 ? MessageRoutineText : SmallerMessageRoutineText;
+    int room = h.EndType == EndTypeMessage ? MessageRoutineText : SmallerMessageRoutineText;
     if (h.EndMessage.Length > room)
       out.push_back("header: EndMessage is " + N(h.EndMessage.Length) + " characters, the " +
                     EndTypeNames[h.EndType] + " routine holds " + N(room));
   }
-}
-
-int CategoryCount(LevelCategory c) {
-  const LevelFileHeader& h = Header();
-  switch (c) {
-    case LevelCategory::Singleplayer: return h.SingleCount;
-    case LevelCategory::Multiplayer: return h.MultiCount;
-    case LevelCategory::Race: return h.RaceCount;
-    case LevelCategory::Ctf: return h.CtfCount;
-  }
-  return 0;
 }
 
 void CheckGameTypes(Lines& out) {
@@ -72,9 +49,9 @@ void CheckGameTypes(Lines& out) {
     int first = h.GameFirst[g], last = h.GameLast[g];
     if (first == 0) continue;  // the game type is off; its GameLast means nothing
     LevelCategory c = CategoryOfGameType(g);
-    int count = CategoryCount(c);
+    int count = CategoryCount(h, c);
     std::string where = "game type " + N(g) + " (" + GameTypeNames[g] + "): ";
-    std::string levels = " is past the " + N(count) + " " + CategoryWord(c) + " level" + (count == 1 ? "" : "s");
+    std::string levels = " is past the " + N(count) + " " + CategoryName(c) + " level" + (count == 1 ? "" : "s");
     if (first > count)
       out.push_back(where + "GameFirst " + N(first) + levels);
     else if (last < first)
@@ -88,7 +65,7 @@ std::string Range(int low, int high) { return N(low) + ".." + N(high); }
 
 // The columns and rows an object covers in the game, with a bar that reaches the bottom given the
 // height the compiler gives it. False when it covers nothing.
-bool ObjectExtent(const LevelObject& o, int fieldHeight, int& x0, int& x1, int& y0, int& y1) {
+bool ObjectExtent(const Level& level, const LevelObject& o, int& x0, int& x1, int& y0, int& y1) {
   int ax = o.X1 < o.X2 ? o.X1 : o.X2;
   int bx = Larger(o.X1, o.X2);
   switch (o.Type) {
@@ -101,8 +78,7 @@ bool ObjectExtent(const LevelObject& o, int fieldHeight, int& x0, int& x1, int& 
       return true;
     }
     case ObjBar: {
-      int height = o.Y2;
-      if (o.Y1 + o.Y2 == 255) height = uint8_t(Larger(ScreenHeight, fieldHeight) - o.Y1);
+      int height = CompiledBarHeight(level, o);
       if (height == 0) return false;
       x0 = ax, x1 = bx, y0 = o.Y1, y1 = o.Y1 + height - 1;
       return true;
@@ -158,7 +134,7 @@ void CheckPlacement(Lines& out, const std::string& where, int n) {
   }
 
   // Walls may use the whole calculator screen of a field smaller than one screen (the border bars do).
-  int wallW = Larger(fw, ScreenWidth), wallH = Larger(fh, ScreenHeight);
+  int wallW = Larger(fw, CalculatorScreenWidth), wallH = Larger(fh, CalculatorScreenHeight);
   std::string wallField = " (" + N(wallW) + "x" + N(wallH) + ")";
   for (int k = 1; k <= AtMost(lv.ObjectCount, MaxObjects); ++k) {
     const LevelObject& o = lv.Objects[k];
@@ -168,7 +144,7 @@ void CheckPlacement(Lines& out, const std::string& where, int n) {
       continue;
     }
     int x0, x1, y0, y1;
-    if (!ObjectExtent(o, fh, x0, x1, y0, y1)) continue;
+    if (!ObjectExtent(lv, o, x0, x1, y0, y1)) continue;
     if (x0 < 0 || y0 < 0 || x1 >= wallW || y1 >= wallH)
       out.push_back(where + "object " + N(k) + " (" + ObjectTypeNames[o.Type] + ") is outside the field" + wallField +
                     ": columns " + Range(x0, x1) + ", rows " + Range(y0, y1));

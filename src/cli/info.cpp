@@ -30,24 +30,13 @@ struct Facts {
   std::vector<LevelFacts> Levels;
 };
 
-const char* CategoryText(LevelCategory c, bool json) {
-  switch (c) {
-    case LevelCategory::Singleplayer: return "singleplayer";
-    case LevelCategory::Multiplayer: return "multiplayer";
-    case LevelCategory::Race: return "race";
-    case LevelCategory::Ctf: return json ? "ctf" : "CTF";
-  }
-  return "";
-}
-
-int FirstOfCategory(const LevelFileHeader& h, LevelCategory c) {
-  switch (c) {
-    case LevelCategory::Singleplayer: return 1;
-    case LevelCategory::Multiplayer: return h.SingleCount + 1;
-    case LevelCategory::Race: return h.SingleCount + h.MultiCount + 1;
-    case LevelCategory::Ctf: return h.SingleCount + h.MultiCount + h.RaceCount + 1;
-  }
-  return 1;
+// JSON keys and values are in lower case.
+std::string CategoryText(LevelCategory c, bool json) {
+  std::string name = CategoryName(c);
+  if (json)
+    for (char& ch : name)
+      if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+  return name;
 }
 
 Facts Gather() {
@@ -63,7 +52,7 @@ Facts Gather() {
   for (int n = 1; n <= levels; ++n) {
     const Level& lv = LevelAt(n);
     LevelCategory c = CategoryOf(h, n);
-    f.Levels.push_back({c, n - FirstOfCategory(h, c) + 1, lv.Name.Text(), lv.Description.Text(),
+    f.Levels.push_back({c, NumberWithinCategory(h, n), lv.Name.Text(), lv.Description.Text(),
                         MeasureLevelRecordBytes(n), lv.CompiledSize, IsLevelCompiled(n)});
   }
   return f;
@@ -97,9 +86,9 @@ void WriteText(const std::string& shown, const Facts& f, std::ostream& out) {
   out << "Description:   " << Cp437ToUtf8(h.Description.Text()) << "\n";
   out << "Hiscore name:  " << Cp437ToUtf8(Text(h.HiscoreName, 3)) << "\n";
   out << "End:           ";
-  if (h.EndType == 1 || h.EndType == 2)
+  if (h.EndType == EndTypeMessage || h.EndType == EndTypeSmallerMsg)
     out << EndTypeName(h.EndType) << ": " << Cp437ToUtf8(h.EndMessage.Text()) << "\n";
-  else if (h.EndType == 0)
+  else if (h.EndType == EndTypeNone)
     out << "NONE\n";
   else
     out << "type " << h.EndType << " (compiled as NONE)\n";

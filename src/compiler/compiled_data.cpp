@@ -19,6 +19,9 @@ void Put16(std::string& out, int value) {
   out += char((value >> 8) & 0xFF);
 }
 
+// Race records carry the lap borders and CTF records the first flag in the same two bytes.
+bool HasLapBordersOrFlag1(LevelCategory c) { return c == LevelCategory::Race || c == LevelCategory::Ctf; }
+
 int SpriteSizeOf(const Sprite& s) { return AtMost(s.Size, MaxSpriteSize); }
 
 // The levels that get a record, as ranges of overall level numbers (empty when first > last).
@@ -40,11 +43,12 @@ RecordPlan PlanRecords() {
   p.R = AtMost(h.RaceCount, MaxLevels - p.S - p.M);
   p.K = AtMost(h.CtfCount, MaxLevels - p.S - p.M - p.R);
   // Ranges are cut to their category, so a stray range never reaches into the next one.
-  if (h.GameFirst[1] != 0) p.Single = {h.GameFirst[1], p.S};
+  if (h.GameFirst[GameSingleplayer] != 0) p.Single = {h.GameFirst[GameSingleplayer], p.S};
   p.Multi = {p.S + 1, p.S + p.M};
   int race = p.S + p.M, ctf = race + p.R;
-  if (h.GameFirst[8] != 0) p.Race = {race + h.GameFirst[8], race + AtMost(h.GameLast[8], p.R)};
-  if (h.GameFirst[9] != 0) p.Ctf = {ctf + h.GameFirst[9], ctf + AtMost(h.GameLast[9], p.K)};
+  if (h.GameFirst[GameRace] != 0)
+    p.Race = {race + h.GameFirst[GameRace], race + AtMost(h.GameLast[GameRace], p.R)};
+  if (h.GameFirst[GameCtf] != 0) p.Ctf = {ctf + h.GameFirst[GameCtf], ctf + AtMost(h.GameLast[GameCtf], p.K)};
   return p;
 }
 
@@ -60,15 +64,17 @@ int GameLevelsOf(int g) {
 }
 
 // One entry for the singleplayer game, one per level of the PEAWORM and TRON ranges.
-int HiscoreEntries() { return (Header().GameFirst[1] != 0 ? 1 : 0) + GameLevelsOf(2) + GameLevelsOf(3); }
+int HiscoreEntries() {
+  return (Header().GameFirst[GameSingleplayer] != 0 ? 1 : 0) + GameLevelsOf(GamePeaworm) + GameLevelsOf(GameTron);
+}
 
 // The routine keeps its closing 0x00 within 255 bytes: a longer message is shortened in the routine.
 int EndTextLength(int prefix) { return AtMost(Header().EndMessage.Size(), MaxEndCode - prefix - 1); }
 
 int EndCodeLength() {
   switch (Header().EndType) {
-    case 1: return MessagePrefix + EndTextLength(MessagePrefix) + 1;
-    case 2: return SmallerMessagePrefix + EndTextLength(SmallerMessagePrefix) + 1;
+    case EndTypeMessage: return MessagePrefix + EndTextLength(MessagePrefix) + 1;
+    case EndTypeSmallerMsg: return SmallerMessagePrefix + EndTextLength(SmallerMessagePrefix) + 1;
     default: return 1;
   }
 }
@@ -94,10 +100,10 @@ int MeasureLevelRecordBytes(int n) {
   for (int k = 1; k <= AtMost(lv.ObjectCount, MaxObjects); ++k)
     if (lv.Objects[k].Type > 0) ++objects;
   int size = 12 + AtMost(lv.SpriteSize, MaxSpriteSize) + 3 * AtMost(lv.BallCount, MaxBalls) + 5 * objects;
-  int s = h.SingleCount, m = h.MultiCount, r = h.RaceCount;
-  if (n > s) size += lv.Name.Size() + 10;
-  if (n > s + m) size += 2;
-  if (n > s + m + r) size += 2;
+  LevelCategory c = CategoryOf(h, n);
+  if (c != LevelCategory::Singleplayer) size += lv.Name.Size() + 10;
+  if (HasLapBordersOrFlag1(c)) size += 2;
+  if (c == LevelCategory::Ctf) size += 2;
   return size;
 }
 
@@ -110,11 +116,17 @@ bool IsLevelCompiled(int n) {
 
 uint8_t MeasureLevelRecord(int n) { return uint8_t(MeasureLevelRecordBytes(n)); }
 
+uint8_t CompiledBarHeight(const Level& lv, const LevelObject& bar) {
+  if (!ReachesBottom(bar)) return bar.Y2;
+  int bottom = lv.FieldHeight > CalculatorScreenHeight ? lv.FieldHeight : CalculatorScreenHeight;
+  return uint8_t(bottom - bar.Y1);
+}
+
 void WriteLevelRecord(std::string& out, int n, int worms) {
   const LevelFileHeader& h = Header();
   const Level& lv = LevelAt(n);
-  int s = h.SingleCount, m = h.MultiCount, r = h.RaceCount;
-  if (n > s) {
+  LevelCategory c = CategoryOf(h, n);
+  if (c != LevelCategory::Singleplayer) {
     out.append(reinterpret_cast<const char*>(lv.Name.Chars), lv.Name.Size());
     out += '\0';
   }
@@ -139,28 +151,22 @@ void WriteLevelRecord(std::string& out, int n, int worms) {
   }
   out += char(lv.FieldWidth);
   out += char(lv.FieldHeight);
-  if (n > s + m) {
+  if (HasLapBordersOrFlag1(c)) {
     out += char(lv.Flag1Y);
     out += char(lv.Flag1X);
   }
-  if (n > s + m + r) {
+  if (c == LevelCategory::Ctf) {
     out += char(lv.Flag2Y);
     out += char(lv.Flag2X);
   }
   for (int k = 1; k <= AtMost(lv.ObjectCount, MaxObjects); ++k) {
     const LevelObject& o = lv.Objects[k];
     if (o.Type <= 0) continue;
-    uint8_t last = o.Y2;
-    // A bar that reaches the bottom gets the height that ends at the bottom of the field.
-    if (o.Type == ObjBar && o.Y1 + o.Y2 == 255) {
-      int bottom = lv.FieldHeight > 57 ? lv.FieldHeight : 57;
-      last = uint8_t(bottom - o.Y1);
-    }
     out += char(o.Type);
     out += char(o.X1);
     out += char(o.Y1);
     out += char(o.X2);
-    out += char(last);
+    out += char(o.Type == ObjBar ? CompiledBarHeight(lv, o) : o.Y2);
   }
   out += '\0';
 }
@@ -172,7 +178,7 @@ void BuildEndCode(uint16_t a) {
   auto put = [&](int byte) { code[size++] = uint8_t(byte); };
   int prefix = 0;
   switch (h.EndType) {
-    case 1: {
+    case EndTypeMessage: {
       uint16_t text = uint16_t(a + MessagePrefix);
       put(0x21), put(text & 0xFF), put(text >> 8);  // LD HL,text
       put(0xCD), put(0x37), put(0x4A);               // CALL 4A37h: large-font text
@@ -180,7 +186,7 @@ void BuildEndCode(uint16_t a) {
       prefix = MessagePrefix;
       break;
     }
-    case 2: {
+    case EndTypeSmallerMsg: {
       uint16_t text = uint16_t(a + SmallerMessagePrefix);
       put(0x21), put(0x00), put(0x1C);               // LD HL,1C00h
       put(0x22), put(0x7C), put(0xC3);               // LD (C37Ch),HL: small-font pen

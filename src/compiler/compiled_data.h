@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "document/records.h"
+
 // The data-section length L = C + 18 of the variable file. Rebuilds EndCode first.
 uint16_t MeasureCompiledData();
 // Appends the C bytes of level data. Run right after MeasureCompiledData.
@@ -12,6 +14,9 @@ void WriteCompiledData(std::string& out);
 uint8_t MeasureLevelRecord(int n);
 // The same without the wrap: the number of bytes WriteLevelRecord really writes.
 int MeasureLevelRecordBytes(int n);
+// The height the game gets for a bar: its own, or for a bar that reaches the bottom the rows down to
+// the bottom of the field (never less than one calculator screen).
+uint8_t CompiledBarHeight(const Level& level, const LevelObject& bar);
 // Appends level n's record with `worms` worm starts (1 for singleplayer records, 4 otherwise).
 void WriteLevelRecord(std::string& out, int n, int worms);
 // Rebuilds EndCode from EndType and EndMessage for a routine at calculator address a.

@@ -116,14 +116,14 @@ void PutCell(int column, int row, uint8_t c, int foreground, int background) {
 }
 
 void WriteItem(std::string_view label, std::string_view text) {
-  WriteIn(14, label);
-  WriteIn(7, ": ");
+  WriteIn(LabelColour, label);
+  WriteIn(TextColour, ": ");
   WriteText(text);
 }
 
 void WriteValue(std::string_view value) {
-  WriteIn(3, value);
-  SetForeground(7);
+  WriteIn(ValueColour, value);
+  SetForeground(TextColour);
 }
 
 void WriteIn(int colour, std::string_view text) {

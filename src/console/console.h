@@ -6,6 +6,40 @@
 #include <string>
 #include <string_view>
 
+// --- colours, panel kinds, help topics ------------------------------------------------------------
+// The text colours by their use; DrawScreenFrame makes 1 dark red and 3 pale khaki.
+constexpr uint8_t Black = 0;         // every area's background; the version on the status line
+constexpr uint8_t BarColour = 1;     // the title bar's rules, the background of every bar
+constexpr uint8_t ValueColour = 3;   // current values in items and lists
+constexpr uint8_t TextColour = 7;    // item texts, captions, typed input; a label that cannot act
+constexpr uint8_t HintColour = 8;    // hints, defaults and the words of the range line
+constexpr uint8_t LabelColour = 14;  // item labels, the ">>" marker, the program's name
+constexpr uint8_t TitleColour = 15;  // headings and the titles of the bars
+
+// What DrawHeading puts into the information panel.
+enum PanelKind : uint8_t {
+  PanelNone = 0,
+  PanelLevels = 1,            // the levels list, numbered through the whole file
+  PanelObjects = 2,           // the objects list of the current level
+  PanelLevelFacts = 3,        // "LEVEL INFO"
+  PanelFileFacts = 4,         // the working file's facts
+  PanelLevelsByCategory = 5,  // the levels list, numbered within each category
+  PanelBalls = 8,             // the bouncy balls editor's: no contents, the separator on the bar colour
+};
+
+// What H and F1 show in a menu, and which side list Left and Right scroll.
+enum HelpTopic : uint8_t {
+  HelpNone = 0,  // the help box only closes
+  HelpPressF1 = 1,
+  HelpChooser = 2,
+  HelpMainMenu = 3,
+  HelpWorms = 4,
+  HelpLevels = 5,   // scrolls the levels list
+  HelpObjects = 6,  // scrolls the objects list
+  HelpEmpty = 7,
+  HelpBalls = 8,    // scrolls the balls list
+};
+
 // --- console model -------------------------------------------------------------------------------
 // The state (area, cursor, colours) is State.Console; the device's hardware cursor follows the cursor.
 // A rectangle of screen cells, inclusive.
@@ -19,7 +53,8 @@ constexpr Area MenuArea{1, 3, 40, 24};
 constexpr Area MarkerColumn{2, 3, 3, 20};
 constexpr Area PromptBox{1, 14, 40, 24};  // row 14 is the "INPUT" bar
 constexpr Area PromptArea{1, 15, 40, 24};
-constexpr Area InfoPanel{42, 2, 80, 13};
+constexpr Area InfoPanel{42, 2, 80, 13};  // row 2 is the panel's title bar
+constexpr Area PanelContents{42, 3, 80, 13};
 constexpr Area HelpBox{41, 14, 80, 24};  // row 14 is the "HELP" bar
 constexpr Area HelpTextArea{42, 15, 80, 24};
 constexpr Area StatusLine{1, 25, 80, 25};

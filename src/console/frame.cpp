@@ -16,42 +16,42 @@ void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
 
 void DrawScreenFrame() {
   SetTextMode();
-  SetPaletteEntry(3, 44, 44, 32);  // pale khaki for values
-  SetPaletteEntry(1, 42, 0, 0);    // dark red for the bars
+  SetPaletteEntry(ValueColour, 44, 44, 32);  // pale khaki
+  SetPaletteEntry(BarColour, 42, 0, 0);      // dark red
 
   SetOutputArea(WholeScreen);
-  SetBackground(0);
+  SetBackground(Black);
   ClearArea();
-  SetForeground(1);
+  SetForeground(BarColour);
   WriteText(RepeatChar(HorizontalRule, 27) + "<");
-  SetForeground(14);
+  SetForeground(LabelColour);
   WriteText(" Tunnelix ");
   WriteChar(Beta);
   WriteChar(' ');
-  SetForeground(1);
+  SetForeground(BarColour);
   WriteChar('>');
   WriteText(RepeatChar(HorizontalRule, uint8_t(TextColumns - 41)));
 
   // A one-column area: the wrap puts one rule on each of rows 2-24.
   SetOutputArea(41, 2, 41, 25);
-  SetForeground(7);
-  SetBackground(0);
+  SetForeground(TextColour);
+  SetBackground(Black);
   WriteText(RepeatChar(VerticalRule, 23));
 
   SetOutputArea(StatusLine);
-  SetBackground(1);
+  SetBackground(BarColour);
   ClearArea();
   MoveCursor(74, 1);
-  SetForeground(0);
+  SetForeground(Black);
   WriteText("v0.53");
   WriteChar(Beta);
-  SetBackground(0);
+  SetBackground(Black);
 }
 
 void CloseHelpBox() {
-  SetForeground(7);
-  SetBackground(0);
-  PutCell(41, 14, VerticalRule, 7, 0);
+  SetForeground(TextColour);
+  SetBackground(Black);
+  PutCell(41, 14, VerticalRule, TextColour, Black);
   SetOutputArea(HelpTextArea.Left, HelpBox.Top, HelpTextArea.Right, HelpBox.Bottom);
   ClearArea();
   SetOutputArea(MarkerColumn);
@@ -59,22 +59,22 @@ void CloseHelpBox() {
 
 void DrawHeading(uint8_t kind, std::string_view heading) {
   CloseHelpBox();
-  PutCell(41, 2, VerticalRule, 7, kind == 0 ? 0 : 1);
+  PutCell(41, 2, VerticalRule, TextColour, kind == PanelNone ? Black : BarColour);
 
   SetOutputArea(InfoPanel);
-  SetBackground(0);
+  SetBackground(Black);
   ClearArea();
-  if (kind >= 1 && kind <= 5) DrawInfoPanel(kind);
+  if (kind >= PanelLevels && kind <= PanelLevelsByCategory) DrawInfoPanel(kind);
 
   // One row taller than the bar: writing its 40th cell wraps into row 3 (cleared below) instead of
   // scrolling the one-row bar away.
   SetOutputArea(HeadingBar.Left, HeadingBar.Top, HeadingBar.Right, HeadingBar.Bottom + 1);
-  SetForeground(15);
-  SetBackground(1);
+  SetForeground(TitleColour);
+  SetBackground(BarColour);
   WriteText(heading.substr(0, 40));
   if (heading.size() < 40) WriteText(RepeatChar(' ', uint8_t(40 - heading.size())));
 
   SetOutputArea(MenuArea);
-  SetBackground(0);
+  SetBackground(Black);
   ClearArea();
 }

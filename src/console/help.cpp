@@ -4,32 +4,32 @@
 
 const char* HelpTopicText(uint8_t topic) {
   switch (topic) {
-    case 1: return "PRESS <F1> OR <H> FOR HELP";
-    case 2: return "YOU UNDERSTAND EVERYTHING";
-    case 3: return "THIS AIN'T A BUG, IT A FEATURE!";
-    case 4: return "ALL YOUR WORMS ARE BELONG TO US!";
-    case 5: return "PRESS LEFT AND RIGHT TO VIEW ALL LEVELS";
-    case 6: return "PRESS LEFT AND RIGHT TO VIEW ALL OBJECTS";
-    case 8: return "PRESS LEFT AND RIGHT TO VIEW ALL BOUNCIES";
+    case HelpPressF1: return "PRESS <F1> OR <H> FOR HELP";
+    case HelpChooser: return "YOU UNDERSTAND EVERYTHING";
+    case HelpMainMenu: return "THIS AIN'T A BUG, IT A FEATURE!";
+    case HelpWorms: return "ALL YOUR WORMS ARE BELONG TO US!";
+    case HelpLevels: return "PRESS LEFT AND RIGHT TO VIEW ALL LEVELS";
+    case HelpObjects: return "PRESS LEFT AND RIGHT TO VIEW ALL OBJECTS";
+    case HelpBalls: return "PRESS LEFT AND RIGHT TO VIEW ALL BOUNCIES";
     default: return "";
   }
 }
 
 void ShowHelp(uint8_t topic) {
-  if (topic == 0) {
+  if (topic == HelpNone) {
     CloseHelpBox();
     return;
   }
   SetOutputArea(HelpBox);
-  SetBackground(1);
-  SetForeground(7);
+  SetBackground(BarColour);
+  SetForeground(TextColour);
   WriteChar(VerticalRule);
-  SetForeground(15);
+  SetForeground(TitleColour);
   WriteText("HELP");
   WriteText(RepeatChar(' ', 35));
   SetOutputArea(HelpTextArea);
-  SetBackground(0);
-  SetForeground(7);
+  SetBackground(Black);
+  SetForeground(TextColour);
   ClearArea();
   WriteText(HelpTopicText(topic));
   SetOutputArea(MarkerColumn);

@@ -11,11 +11,11 @@ namespace {
 constexpr int PanelWidth = 39;
 
 void WriteTitleBar(const std::string& title) {
-  SetForeground(15);
-  SetBackground(1);
+  SetForeground(TitleColour);
+  SetBackground(BarColour);
   WriteText(title);
   WriteText(RepeatChar(' ', uint8_t(PanelWidth - int(title.size()))));
-  SetBackground(0);
+  SetBackground(Black);
 }
 
 void WriteLine(const std::string& text) {
@@ -24,41 +24,42 @@ void WriteLine(const std::string& text) {
 }
 
 void DrawLevelFacts() {
-  SetForeground(7);
-  SetBackground(0);
+  SetForeground(TextColour);
+  SetBackground(Black);
   int n = State.CurrentLevel;
   if (n < 1 || n > MaxLevels) return;
   const LevelFileHeader& h = Header();
-  int s = h.SingleCount, m = h.MultiCount, r = h.RaceCount;
+  LevelCategory category = CategoryOf(h, n);
   std::string first = "LEVEL #" + IntToStr(n);
-  if (n > s + m + r)
-    first += " CTF #" + IntToStr(n - s - m - r);
-  else if (n > s + m)
-    first += " RACE #" + IntToStr(n - s - m);
-  else if (n > s)
-    first += " MP #" + IntToStr(n - s);
+  switch (category) {
+    case LevelCategory::Singleplayer: break;
+    case LevelCategory::Multiplayer: first += " MP #"; break;
+    case LevelCategory::Race: first += " RACE #"; break;
+    case LevelCategory::Ctf: first += " CTF #"; break;
+  }
+  if (category != LevelCategory::Singleplayer) first += IntToStr(NumberWithinCategory(h, n));
   WriteLine(first);
   WriteLine("LEVEL SIZE: " + IntToStr(LevelAt(n).CompiledSize));
-  if (n <= s) {
+  if (category == LevelCategory::Singleplayer) {
     WriteLine("SINGLEPLAYER");
     return;
   }
+  // The multiplayer ranges count from the first multiplayer level: race and CTF levels lie beyond them.
+  int inMultiplayer = n - h.SingleCount;
   // TIMEMATCH is left out of the list.
-  for (int t = 2; t <= 6; ++t)
-    if (h.GameFirst[t] != 0 && h.GameFirst[t] <= n - s && n - s <= h.GameLast[t]) WriteLine(GameTypeNames[t]);
+  for (int t = GamePeaworm; t <= GameMultifoodm; ++t)
+    if (h.GameFirst[t] != 0 && h.GameFirst[t] <= inMultiplayer && inMultiplayer <= h.GameLast[t])
+      WriteLine(GameTypeNames[t]);
 }
 
 void WriteFact(const std::string& label, const std::string& value) {
-  SetForeground(7);
-  WriteText(label);
-  SetForeground(3);
-  WriteText(value);
+  WriteIn(TextColour, label);
+  WriteValue(value);
   WriteLineEnd();
-  SetForeground(7);
 }
 
 void DrawFileFacts() {
-  SetBackground(0);
+  SetBackground(Black);
   WriteFact("FILE VERSION: ", IntToStr(Header().FileVersion));
   WriteFact("FILE SIZE: ", IntToStr(long(State.LoadedFileSize / 1024)) + "kB");
   WriteFact("COMPILED: ", IntToStr(MeasureCompiledData()) + " BYTES");
@@ -69,26 +70,26 @@ void DrawFileFacts() {
 void DrawInfoPanel(uint8_t kind) {
   SetOutputArea(InfoPanel);
   switch (kind) {
-    case 1:
+    case PanelLevels:
       WriteTitleBar("LEVELS");
-      State.LevelsListNumbering = 1;
+      State.LevelsListNumbering = NumberedThroughFile;
       DrawLevelsList();
       break;
-    case 2:
+    case PanelObjects:
       WriteTitleBar("LEVEL OBJECTS");
       DrawObjectsList();
       break;
-    case 3:
+    case PanelLevelFacts:
       WriteTitleBar("LEVEL INFO");
       DrawLevelFacts();
       break;
-    case 4:
+    case PanelFileFacts:
       WriteTitleBar(State.FileName.Text() + ".LVL");
       DrawFileFacts();
       break;
-    case 5:
+    case PanelLevelsByCategory:
       WriteTitleBar("LEVELS");
-      State.LevelsListNumbering = 2;
+      State.LevelsListNumbering = NumberedInCategory;
       DrawLevelsList();
       break;
     default:

@@ -8,7 +8,6 @@ namespace {
 // The marker is drawn cell by cell, not through the marker column's area, so that writing on the
 // area's last row never scrolls the column; it can go down to the menu area's last row.
 constexpr int MarkerRows = MenuArea.Bottom - MarkerColumn.Top + 1;
-constexpr uint8_t Enter = 13, Esc = 27;
 
 // The ">>" on one item, and the two cells it covers, which go back when it moves on: the ": " of
 // the item line, or the second digit of a two-digit label.
@@ -25,7 +24,7 @@ void PlaceMarker(Marker& marker, int item) {
   marker.Item = item;
   for (int i = 0; i < 2; ++i) {
     marker.Covered[i] = MarkerCell(item, i);
-    MarkerCell(item, i) = TextCell{'>', 14, 0};
+    MarkerCell(item, i) = TextCell{'>', LabelColour, Black};
   }
 }
 
@@ -35,14 +34,14 @@ void LiftMarker(const Marker& marker) {
 
 // The item a key selects at once, or 0.
 int ItemOfKey(uint8_t key, int count, int highlighted) {
-  if (key == ' ') return MenuSpace;
+  if (key == KeySpace) return MenuSpace;
   if (key >= '1' && key <= '9' && key - '0' <= count) return key - '0';
   if (count >= 10) {
     const uint8_t upper = (key >= 'a' && key <= 'z') ? uint8_t(key - 'a' + 'A') : key;
     if (upper >= 'A' && upper <= 'Z' && upper - 'A' + 10 <= count) return upper - 'A' + 10;
   }
-  if (key == Enter) return highlighted;
-  if (key == Esc || key == '-' || key == '+') return MenuBack;
+  if (key == KeyEnter) return highlighted;
+  if (key == KeyEsc || key == KeyMinus || key == KeyPlus) return MenuBack;
   return 0;
 }
 
@@ -52,20 +51,20 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic) {
   const int lastReachable = count < MarkerRows ? count : MarkerRows;
   Marker marker;
   SetOutputArea(MarkerColumn);
-  SetForeground(14);
+  SetForeground(LabelColour);
   PlaceMarker(marker, 1);
   for (;;) {
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
     const uint8_t key = ReadKey();
     if (const int item = ItemOfKey(key, count, marker.Item)) {
-      SetForeground(7);
+      SetForeground(TextColour);
       return uint8_t(item);
     }
     if (key == 'H' || key == 'h') {
       ShowHelp(helpTopic);
       continue;
     }
-    if (key != 0) continue;
+    if (key != KeyExtended) continue;
     switch (ReadKey()) {
       case KeyDown:
         if (marker.Item < lastReachable) {

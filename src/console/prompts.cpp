@@ -1,25 +1,25 @@
 // The two prompts through which every value is entered, and the line and number input under them.
 #include "console/console.h"
+#include "platform/device.h"
 
 namespace {
 
-constexpr uint8_t Backspace = 8, Enter = 13, Esc = 27;
 constexpr size_t LineLimit = 126;
 
 void OpenPromptBox() {
   SetOutputArea(PromptBox);
-  SetBackground(1);
-  SetForeground(15);
+  SetBackground(BarColour);
+  SetForeground(TitleColour);
   WriteText("INPUT");
   WriteText(RepeatChar(' ', 35));
   SetOutputArea(PromptArea);
-  SetBackground(0);
+  SetBackground(Black);
   ClearArea();
 }
 
 void Refuse(std::string_view message) {
   ClearArea();
-  WriteIn(7, message);
+  WriteIn(TextColour, message);
   WriteLineEnd();
 }
 
@@ -29,20 +29,20 @@ std::string ReadLine() {
   std::string line;
   for (;;) {
     const uint8_t key = ReadKey();
-    if (key == Enter) {
+    if (key == KeyEnter) {
       WriteLineEnd();
       return line;
     }
-    if (key == 0) {
+    if (key == KeyExtended) {
       ReadKey();  // an extended key is swallowed whole
-    } else if (key == Backspace) {
+    } else if (key == KeyBackspace) {
       if (!line.empty()) {
         line.pop_back();
         EraseBack();
       }
-    } else if (key == Esc) {
+    } else if (key == KeyEsc) {
       for (; !line.empty(); line.pop_back()) EraseBack();
-    } else if (key >= ' ' && key != 127 && line.size() < LineLimit) {
+    } else if (key >= KeySpace && key != 127 && line.size() < LineLimit) {
       line += char(key);
       WriteChar(key);
     }
@@ -53,9 +53,9 @@ namespace {
 
 // Both prompts open with these two lines, and show them again under a refusal.
 void WriteCaptionAndHint(std::string_view caption, std::string_view hint) {
-  WriteIn(7, caption);
+  WriteIn(TextColour, caption);
   WriteLineEnd();
-  WriteIn(8, hint);
+  WriteIn(HintColour, hint);
   WriteLineEnd();
 }
 
@@ -70,7 +70,7 @@ std::string PromptText(std::string_view caption, std::string_view hint, std::str
     WriteLineEnd();
     WriteText(defaultText);
     WriteLineEnd();
-    WriteIn(7, "> ");
+    WriteIn(TextColour, "> ");
     std::string answer = ReadLine();
     if (answer.empty()) answer = defaultText;
     if (answer.size() <= maxLength) return answer;
@@ -83,15 +83,15 @@ int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t mi
   OpenPromptBox();
   for (;;) {
     WriteCaptionAndHint(caption, hint);
-    WriteIn(8, "(RANGE ");
-    WriteIn(7, IntToStr(minimum));
-    WriteIn(8, " TO ");
-    WriteIn(7, IntToStr(maximum));
-    WriteIn(8, "; DEFAULT VALUE ");
-    WriteIn(7, IntToStr(defaultValue));
-    WriteIn(8, ")");
+    WriteIn(HintColour, "(RANGE ");
+    WriteIn(TextColour, IntToStr(minimum));
+    WriteIn(HintColour, " TO ");
+    WriteIn(TextColour, IntToStr(maximum));
+    WriteIn(HintColour, "; DEFAULT VALUE ");
+    WriteIn(TextColour, IntToStr(defaultValue));
+    WriteIn(HintColour, ")");
     WriteLineEnd();
-    WriteIn(7, "> ");
+    WriteIn(TextColour, "> ");
     int16_t value = ReadNumber();
     if (value == -1) value = defaultValue;
     if (value >= minimum && value <= maximum) return value;
@@ -104,7 +104,7 @@ int16_t ReadNumber() {
   int digits = 0;
   for (;;) {
     const uint8_t key = ReadKey();
-    if (key == Backspace || key == '+' || key == '-') {
+    if (key == KeyBackspace || key == KeyPlus || key == KeyMinus) {
       if (digits > 0) {
         value = int16_t(value / 10);
         --digits;
@@ -116,9 +116,9 @@ int16_t ReadNumber() {
         ++digits;
         WriteChar(key);
       }
-    } else if (key == Enter) {
+    } else if (key == KeyEnter) {
       return digits == 0 ? int16_t(-1) : value;
-    } else if (key == 0) {
+    } else if (key == KeyExtended) {
       ReadKey();  // an extended key is swallowed whole
     }
   }

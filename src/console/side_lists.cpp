@@ -12,9 +12,9 @@ namespace {
 constexpr int ListRows = 10;
 
 void StartList() {
-  SetOutputArea(42, 3, 80, 13);
-  SetForeground(7);
-  SetBackground(0);
+  SetOutputArea(PanelContents);
+  SetForeground(TextColour);
+  SetBackground(Black);
   ClearArea();
 }
 
@@ -29,17 +29,6 @@ int ObjectCountOf(const Level* level) { return level ? std::min<int>(level->Obje
 int BallCountOf(const Level* level) { return level ? std::min<int>(level->BallCount, MaxBalls) : 0; }
 int LevelCount() { return std::min<int>(Header().LevelCount, MaxLevels); }
 
-int NumberWithinCategory(int n) {
-  const LevelFileHeader& h = Header();
-  switch (CategoryOf(h, n)) {
-    case LevelCategory::Singleplayer: return n;
-    case LevelCategory::Multiplayer: return n - h.SingleCount;
-    case LevelCategory::Race: return n - h.SingleCount - h.MultiCount;
-    case LevelCategory::Ctf: break;
-  }
-  return n - h.SingleCount - h.MultiCount - h.RaceCount;
-}
-
 std::string ObjectText(const LevelObject& o) {
   auto n = [](int v) { return IntToStr(v); };
   if (o.Type <= 0) return ": DISABLED";
@@ -53,14 +42,14 @@ std::string ObjectText(const LevelObject& o) {
   }
 }
 
-// One list entry: its number in 7, the rest in `colour`, then back to 7.
+// One list entry: its number in the text colour, the rest in `colour`, then back to the text colour.
 void WriteEntry(int number, int colour, const std::string& rest) {
-  SetForeground(7);
+  SetForeground(TextColour);
   WriteNumber(number);
   SetForeground(colour);
   WriteText(rest);
   WriteLineEnd();
-  SetForeground(7);
+  SetForeground(TextColour);
 }
 
 // Left lowers the first-shown index down to 1, Right raises it while more than ten entries remain
@@ -88,9 +77,9 @@ void DrawLevelsList() {
   }
   int last = std::min(LevelCount(), State.LevelsListTop + ListRows - 1);
   for (int n = State.LevelsListTop; n <= last; ++n) {
-    int number = State.LevelsListNumbering == 2 ? NumberWithinCategory(n) : n;
+    int number = State.LevelsListNumbering == NumberedInCategory ? NumberWithinCategory(h, n) : n;
     // Levels that the singleplayer game skips stay grey.
-    int colour = n >= h.GameFirst[1] ? 3 : 7;
+    int colour = n >= h.GameFirst[GameSingleplayer] ? ValueColour : TextColour;
     WriteEntry(number, colour, ": " + LevelAt(n).Description.Text());
   }
   SetOutputArea(MarkerColumn);
@@ -105,7 +94,7 @@ void DrawObjectsList() {
     WriteLineEnd();
   }
   int last = std::min(count, State.ObjectsListTop + ListRows - 1);
-  for (int k = State.ObjectsListTop; k <= last; ++k) WriteEntry(k, 3, ObjectText(level->Objects[k]));
+  for (int k = State.ObjectsListTop; k <= last; ++k) WriteEntry(k, ValueColour, ObjectText(level->Objects[k]));
   SetOutputArea(MarkerColumn);
 }
 
@@ -120,20 +109,20 @@ void DrawBallsList() {
   int last = std::min(count, State.BallsListTop + ListRows - 1);
   for (int k = State.BallsListTop; k <= last; ++k) {
     const BouncyBall& b = level->Balls[k];
-    WriteEntry(k, 3, ": (" + IntToStr(b.X) + "," + IntToStr(b.Y) + ")," + IntToStr(b.Direction));
+    WriteEntry(k, ValueColour, ": (" + IntToStr(b.X) + "," + IntToStr(b.Y) + ")," + IntToStr(b.Direction));
   }
   SetOutputArea(MarkerColumn);
 }
 
 void ScrollSideList(uint8_t topic, int direction) {
   switch (topic) {
-    case 5:
+    case HelpLevels:
       if (Scroll(State.LevelsListTop, LevelCount(), direction)) DrawLevelsList();
       break;
-    case 6:
+    case HelpObjects:
       if (Scroll(State.ObjectsListTop, ObjectCountOf(ShownLevel()), direction)) DrawObjectsList();
       break;
-    case 8:
+    case HelpBalls:
       if (Scroll(State.BallsListTop, BallCountOf(ShownLevel()), direction)) DrawBallsList();
       break;
     default:

@@ -25,8 +25,8 @@ void SetCreationValues(Level& level, LevelCategory category, int n) {
   level.SpriteSize = 0;
   level.BallCount = 0;
   level.ObjectCount = 0;
-  level.FieldWidth = 128;
-  level.FieldHeight = 57;
+  level.FieldWidth = CalculatorScreenWidth;
+  level.FieldHeight = CalculatorScreenHeight;
   switch (category) {
     case LevelCategory::Singleplayer:
       level.Description.Set("Level #" + std::to_string(n));

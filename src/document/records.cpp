@@ -29,16 +29,54 @@ LevelFileHeader InitialHeader() {
 }
 
 LevelCategory CategoryOf(const LevelFileHeader& h, int n) {
-  int s = h.SingleCount, m = h.MultiCount, r = h.RaceCount;
-  if (n <= s) return LevelCategory::Singleplayer;
-  if (n <= s + m) return LevelCategory::Multiplayer;
-  if (n <= s + m + r) return LevelCategory::Race;
+  if (n <= LastLevelOf(h, LevelCategory::Singleplayer)) return LevelCategory::Singleplayer;
+  if (n <= LastLevelOf(h, LevelCategory::Multiplayer)) return LevelCategory::Multiplayer;
+  if (n <= LastLevelOf(h, LevelCategory::Race)) return LevelCategory::Race;
   return LevelCategory::Ctf;
 }
 
 LevelCategory CategoryOfGameType(int gameType) {
-  if (gameType == 1) return LevelCategory::Singleplayer;
-  if (gameType <= 7) return LevelCategory::Multiplayer;
-  if (gameType == 8) return LevelCategory::Race;
+  if (gameType == GameSingleplayer) return LevelCategory::Singleplayer;
+  if (gameType <= GameTimematch) return LevelCategory::Multiplayer;
+  if (gameType == GameRace) return LevelCategory::Race;
   return LevelCategory::Ctf;
+}
+
+uint8_t& CategoryCount(LevelFileHeader& h, LevelCategory category) {
+  switch (category) {
+    case LevelCategory::Singleplayer: return h.SingleCount;
+    case LevelCategory::Multiplayer: return h.MultiCount;
+    case LevelCategory::Race: return h.RaceCount;
+    case LevelCategory::Ctf: break;
+  }
+  return h.CtfCount;
+}
+
+int CategoryCount(const LevelFileHeader& h, LevelCategory category) {
+  return CategoryCount(const_cast<LevelFileHeader&>(h), category);
+}
+
+int FirstLevelOf(const LevelFileHeader& h, LevelCategory category) {
+  int first = 1;
+  for (LevelCategory before : {LevelCategory::Singleplayer, LevelCategory::Multiplayer, LevelCategory::Race}) {
+    if (before == category) break;
+    first += CategoryCount(h, before);
+  }
+  return first;
+}
+
+int LastLevelOf(const LevelFileHeader& h, LevelCategory category) {
+  return FirstLevelOf(h, category) + CategoryCount(h, category) - 1;
+}
+
+int NumberWithinCategory(const LevelFileHeader& h, int n) { return n - FirstLevelOf(h, CategoryOf(h, n)) + 1; }
+
+const char* CategoryName(LevelCategory category) {
+  switch (category) {
+    case LevelCategory::Singleplayer: return "singleplayer";
+    case LevelCategory::Multiplayer: return "multiplayer";
+    case LevelCategory::Race: return "race";
+    case LevelCategory::Ctf: break;
+  }
+  return "CTF";
 }

@@ -66,6 +66,10 @@ struct LevelObject {
   uint8_t Y2;
 };
 
+// A BAR whose Y1 + Y2 is exactly 255 (without wrapping) reaches the bottom of the field: the level
+// editor's automatic borders have this form, and the compiler gives them the height that ends there.
+inline bool ReachesBottom(const LevelObject& o) { return o.Type == ObjBar && o.Y1 + o.Y2 == 255; }
+
 struct Level {
   CountedString<22> Description;
   CountedString<22> Name;
@@ -120,11 +124,32 @@ struct LevelFileHeader {
 #pragma pack(pop)
 
 constexpr int MaxLevels = 64;
+constexpr int GameTypeCount = 9;
 constexpr int MaxBalls = 32;
 constexpr int MaxWorms = 4;
 constexpr int MaxObjects = 128;
 constexpr int MaxSpriteSize = 8;
 constexpr int CurrentFileVersion = 53;
+
+// One calculator screen: a field of this size does not scroll.
+constexpr int CalculatorScreenWidth = 128;
+constexpr int CalculatorScreenHeight = 57;
+
+// The nine game modes; GameFirst and GameLast are indexed by them.
+enum GameType : uint8_t {
+  GameSingleplayer = 1,
+  GamePeaworm = 2,
+  GameTron = 3,
+  GameDeathmatch = 4,
+  GameFoodmatch = 5,
+  GameMultifoodm = 6,
+  GameTimematch = 7,
+  GameRace = 8,
+  GameCtf = 9,
+};
+
+// What the game shows after its last level (EndType).
+enum EndTypeId : uint16_t { EndTypeNone = 0, EndTypeMessage = 1, EndTypeSmallerMsg = 2 };
 
 static_assert(sizeof(Sprite) == 9);
 static_assert(sizeof(BouncyBall) == 3 && sizeof(WormStart) == 3 && sizeof(LevelObject) == 5);
@@ -188,6 +213,14 @@ extern const char* const EndTypeNames[3];      // index 0..2
 // The header of a new file: the built-in initial values.
 LevelFileHeader InitialHeader();
 
-// Category of level n by the counts of the header as they are now.
+// Where the levels of each category stand, by the counts of the header as they are now. Levels are
+// stored grouped: singleplayer 1..S, then multiplayer, race and CTF.
 LevelCategory CategoryOf(const LevelFileHeader& h, int n);
 LevelCategory CategoryOfGameType(int gameType);
+int CategoryCount(const LevelFileHeader& h, LevelCategory category);
+uint8_t& CategoryCount(LevelFileHeader& h, LevelCategory category);
+int FirstLevelOf(const LevelFileHeader& h, LevelCategory category);  // its first level's overall number
+int LastLevelOf(const LevelFileHeader& h, LevelCategory category);   // FirstLevelOf - 1 when it is empty
+int NumberWithinCategory(const LevelFileHeader& h, int n);           // 1 for each category's first level
+// "singleplayer", "multiplayer", "race", "CTF".
+const char* CategoryName(LevelCategory category);

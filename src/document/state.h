@@ -10,6 +10,9 @@ struct ConsoleModel {
   uint8_t Foreground, Background;
 };
 
+// How the levels side list numbers its entries.
+enum ListNumbering : uint8_t { NumberedThroughFile = 1, NumberedInCategory = 2 };
+
 struct ProgramState {
   LevelFile Document;
   uint8_t CurrentLevel;

@@ -32,15 +32,15 @@ void WriteGameTypeItem(int g, const std::string& value) {
 
 void WriteGameTypeItems() {
   const LevelFileHeader& h = Header();
-  WriteGameTypeItem(1, h.SingleCount == 0 ? NoLevels : LevelsOf(1, h.SingleCount));
+  WriteGameTypeItem(GameSingleplayer, h.SingleCount == 0 ? NoLevels : LevelsOf(GameSingleplayer, h.SingleCount));
   WriteLineEnd();
-  for (int g = 2; g <= 7; ++g) {
+  for (int g = GamePeaworm; g <= GameTimematch; ++g) {
     WriteGameTypeItem(g, Range(g));
     WriteLineEnd();
   }
-  WriteGameTypeItem(8, LevelsOf(8, h.RaceCount));
+  WriteGameTypeItem(GameRace, LevelsOf(GameRace, h.RaceCount));
   WriteLineEnd();
-  WriteGameTypeItem(9, LevelsOf(9, h.CtfCount));
+  WriteGameTypeItem(GameCtf, LevelsOf(GameCtf, h.CtfCount));
 }
 
 void EditSingleplayer() {
@@ -48,15 +48,15 @@ void EditSingleplayer() {
   int s = h.SingleCount;
   int skip = PromptNumber("ENTER LEVELS TO SKIP", "USE THIS TO TEMPORARILY REMOVE THE FIRSTFEW LEVELS", 0, 0,
                           int16_t(std::max(0, s - 1)));
-  h.GameFirst[1] = uint8_t(skip + 1);
+  h.GameFirst[GameSingleplayer] = uint8_t(skip + 1);
   int selectable = PromptNumber("ENTER LEVELS SELECTABLE",
                                 "THE HIGHEST LEVEL SOMEONE CAN START IN  WITHOUT PLAYING IT EARLIER", 0, 1,
-                                int16_t(s + 1 - h.GameFirst[1]));
+                                int16_t(s + 1 - h.GameFirst[GameSingleplayer]));
   if (selectable == 0) {
-    h.GameFirst[1] = 0;
-    h.GameLast[1] = 0;
+    h.GameFirst[GameSingleplayer] = 0;
+    h.GameLast[GameSingleplayer] = 0;
   } else {
-    h.GameLast[1] = uint8_t(h.GameFirst[1] + selectable - 1);
+    h.GameLast[GameSingleplayer] = uint8_t(h.GameFirst[GameSingleplayer] + selectable - 1);
   }
 }
 
@@ -86,17 +86,17 @@ void EditRaceOrCtf(int g, int count) {
 
 void EditGameTypes() {
   for (;;) {
-    DrawHeading(5, "EDIT GAMETYPES");
+    DrawHeading(PanelLevelsByCategory, "EDIT GAMETYPES");
     WriteGameTypeItems();
-    uint8_t choice = ChooseMenuItem(9, 5);
+    uint8_t choice = ChooseMenuItem(9, HelpLevels);
     if (choice == MenuBack) return;
-    if (choice == 1)
+    if (choice == GameSingleplayer)
       EditSingleplayer();
-    else if (choice >= 2 && choice <= 7)
+    else if (choice >= GamePeaworm && choice <= GameTimematch)
       EditMultiplayer(choice);
-    else if (choice == 8)
-      EditRaceOrCtf(8, Header().RaceCount);
-    else if (choice == 9)
-      EditRaceOrCtf(9, Header().CtfCount);
+    else if (choice == GameRace)
+      EditRaceOrCtf(GameRace, Header().RaceCount);
+    else if (choice == GameCtf)
+      EditRaceOrCtf(GameCtf, Header().CtfCount);
   }
 }

@@ -1,81 +1,16 @@
-// The levels list editor. The level array stays grouped singleplayer, multiplayer, race, CTF; the
-// counts and the game type ranges (numbered within a category) follow every insertion and removal.
+// The levels list editor: one menu over the level operations.
 #include "editors/levels_list_editor.h"
 
-#include <string>
-
-#include "compiler/compiled_data.h"
 #include "console/console.h"
-#include "document/new_level.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 
 namespace {
 
-// Levels first..last move one place up (to first+1..last+1); the highest is copied first.
-void MoveLevelsUp(int first, int last) {
-  for (int k = last + 1; k > first; --k) LevelAt(k) = LevelAt(k - 1);
-}
-
-// Levels first..last move one place down (to first-1..last-1); the lowest is copied first.
-void MoveLevelsDown(int first, int last) {
-  for (int k = first - 1; k < last; ++k) LevelAt(k) = LevelAt(k + 1);
-}
-
-bool IsLevel(int n) { return n >= 1 && n <= Header().LevelCount && n <= MaxLevels; }
-
-// A multiplayer range that ends at the last multiplayer level grows with a new last level.
-void ExtendMultiplayerRanges(int lastGameType) {
-  LevelFileHeader& h = Header();
-  for (int t = 2; t <= lastGameType; ++t) {
-    if (h.GameLast[t] != h.MultiCount) continue;
-    ++h.GameLast[t];
-    if (h.GameFirst[t] == 0) h.GameFirst[t] = 1;
-  }
-}
-
-void ClampRange(int t, int count) {
-  LevelFileHeader& h = Header();
-  if (h.GameLast[t] > count) h.GameLast[t] = uint8_t(count);
-  if (h.GameFirst[t] > h.GameLast[t]) h.GameFirst[t] = h.GameLast[t];
-}
-
-uint8_t& CountOf(LevelCategory category) {
-  LevelFileHeader& h = Header();
-  switch (category) {
-    case LevelCategory::Singleplayer: return h.SingleCount;
-    case LevelCategory::Multiplayer: return h.MultiCount;
-    case LevelCategory::Race: return h.RaceCount;
-    case LevelCategory::Ctf: break;
-  }
-  return h.CtfCount;
-}
-
-// Position of the last level of a category, by the counts as they are now.
-int EndOf(LevelCategory category) {
-  const LevelFileHeader& h = Header();
-  int end = h.SingleCount;
-  if (category == LevelCategory::Singleplayer) return end;
-  end += h.MultiCount;
-  if (category == LevelCategory::Multiplayer) return end;
-  end += h.RaceCount;
-  if (category == LevelCategory::Race) return end;
-  return end + h.CtfCount;
-}
-
-// Makes room at the end of a category: one more level in it, the later ones one place up.
-int InsertAtEnd(LevelCategory category) {
-  LevelFileHeader& h = Header();
-  ++h.LevelCount;
-  ++CountOf(category);
-  int p = EndOf(category);
-  MoveLevelsUp(p, h.LevelCount - 1);
-  return p;
-}
-
 void WriteMenuItem(char label, bool canAct, const char* text) {
-  SetForeground(canAct ? 14 : 7);
+  SetForeground(canAct ? LabelColour : TextColour);
   WriteChar(uint8_t(label));
-  SetForeground(7);
+  SetForeground(TextColour);
   WriteText(text);
   WriteLineEnd();
 }
@@ -137,86 +72,11 @@ void PreviewItem() {
 
 }  // namespace
 
-bool LevelsFull() {
-  // The counts are looked at too, so that a damaged header can never make a create write past slot 64.
-  const LevelFileHeader& h = Header();
-  int counted = h.SingleCount + h.MultiCount + h.RaceCount + h.CtfCount;
-  return h.LevelCount >= MaxLevels || counted >= MaxLevels;
-}
-
-int CopyLevel(int source) {
-  if (!IsLevel(source) || LevelsFull()) return 0;
-  LevelCategory category = CategoryOf(Header(), source);
-  // TIMEMATCH does not follow a copied arena.
-  if (category == LevelCategory::Multiplayer) ExtendMultiplayerRanges(6);
-  int p = InsertAtEnd(category);
-  Level& copy = LevelAt(p);
-  copy = LevelAt(source);  // source lies before p, so the move left it in place
-  State.CurrentLevel = uint8_t(p);
-  copy.Description.Set("Copy of " + copy.Description.Text());
-  return p;
-}
-
-bool MoveLevel(int source, int destination) {
-  const LevelFileHeader& h = Header();
-  if (!IsLevel(source) || !IsLevel(destination)) return false;
-  if (CategoryOf(h, source) != CategoryOf(h, destination)) return false;
-  State.SpareLevel = LevelAt(source);
-  if (destination > source)
-    MoveLevelsDown(source + 1, destination);
-  else
-    MoveLevelsUp(destination, source - 1);
-  LevelAt(destination) = State.SpareLevel;
-  return true;
-}
-
-bool DeleteLevel(int n) {
-  LevelFileHeader& h = Header();
-  if (!IsLevel(n)) return false;
-  int oldCount = h.LevelCount;
-  --CountOf(CategoryOf(h, n));
-  --h.LevelCount;
-  // The old last slot keeps its bytes.
-  MoveLevelsDown(n + 1, oldCount);
-  // Ranges are pulled back inside their categories, never shifted.
-  for (int t = 2; t <= 7; ++t) ClampRange(t, h.MultiCount);
-  ClampRange(8, h.RaceCount);
-  ClampRange(9, h.CtfCount);
-  return true;
-}
-
-int CreateLevel(LevelCategory category) {
-  LevelFileHeader& h = Header();
-  if (LevelsFull()) return 0;
-  switch (category) {
-    case LevelCategory::Singleplayer:
-      if (h.GameLast[1] == 0) h.GameLast[1] = 1;
-      if (h.GameFirst[1] == 0) h.GameFirst[1] = 1;
-      break;
-    case LevelCategory::Multiplayer:
-      ExtendMultiplayerRanges(7);
-      break;
-    case LevelCategory::Race:
-    case LevelCategory::Ctf: {
-      int t = category == LevelCategory::Race ? 8 : 9;
-      ++h.GameLast[t];
-      if (h.GameFirst[t] == 0) h.GameFirst[t] = 1;
-      break;
-    }
-  }
-  int p = InsertAtEnd(category);
-  State.CurrentLevel = uint8_t(p);
-  SetCreationValues(LevelAt(p), category, p);
-  // The slot's old size byte may belong to another category; the compiled lengths add these up.
-  LevelAt(p).CompiledSize = MeasureLevelRecord(p);
-  return p;
-}
-
 void LevelsListEditor() {
   for (;;) {
-    DrawHeading(1, "EDIT LEVELS");
+    DrawHeading(PanelLevels, "EDIT LEVELS");
     WriteLevelsItems();
-    uint8_t choice = ChooseMenuItem(9, 5);
+    uint8_t choice = ChooseMenuItem(9, HelpLevels);
     if (choice == MenuBack) return;
     bool any = Header().LevelCount > 0;
     bool room = !LevelsFull();

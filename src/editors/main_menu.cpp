@@ -9,7 +9,7 @@
 void MainMenu() {
   for (;;) {
     LevelFileHeader& h = Header();
-    DrawHeading(4, UpperCase(h.Title.Text()));
+    DrawHeading(PanelFileFacts, UpperCase(h.Title.Text()));
     WriteItem("1", "EDIT TITLE");
     WriteLineEnd();
     WriteItem("2", "DESCRIPTION");
@@ -21,7 +21,7 @@ void MainMenu() {
     WriteItem("5", "LEVELS");
     WriteValue(" (" + IntToStr(h.LevelCount) + ")");
     WriteLineEnd();
-    uint8_t choice = ChooseMenuItem(5, 3);
+    uint8_t choice = ChooseMenuItem(5, HelpMainMenu);
     switch (choice) {
       case 1:
         h.Title.Set(PromptText("ENTER NEW TITLE FOR THIS LEVELFILE",

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "document/state.h"
-#include "editors/levels_list_editor.h"
+#include "editors/level_operations.h"
 #include "levels_fixture.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "console/console.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/levels_list_editor.h"
 #include "support/screen.h"
 
