@@ -11,6 +11,7 @@
 
 #include "cli/cli_common.h"
 #include "document/level_file.h"
+#include "platform/files.h"
 #include "document/state.h"
 #include "platform/files.h"
 
@@ -295,6 +296,6 @@ int WriteOutput(const std::string& path, std::string_view bytes, const std::stri
   }
   int err = WriteFileAtomic(path, bytes);
   if (err == 0) return ExitOk;
-  std::string why = err == 101 ? "disk full or short write" : std::strerror(err);
+  std::string why = err == DiskFullError ? "disk full or short write" : std::strerror(err);
   return FileError(path, "cannot write: " + why + " (error " + std::to_string(err) + "); nothing written", io);
 }

@@ -1,5 +1,6 @@
 #include "compiler/compiled_data.h"
 
+#include "compiler/little_endian.h"
 #include "document/state.h"
 
 // Counts beyond the limits of the records (possible only in a damaged file) are taken at the limit,
@@ -13,11 +14,6 @@ constexpr int MessagePrefix = 9;           // bytes of the MESSAGE routine befor
 constexpr int SmallerMessagePrefix = 15;   // the same for SMALLER MSG
 
 int AtMost(int value, int limit) { return value < limit ? value : limit; }
-
-void Put16(std::string& out, int value) {
-  out += char(value & 0xFF);
-  out += char((value >> 8) & 0xFF);
-}
 
 // Race records carry the lap borders and CTF records the first flag in the same two bytes.
 bool HasLapBordersOrFlag1(LevelCategory c) { return c == LevelCategory::Race || c == LevelCategory::Ctf; }
@@ -126,6 +122,7 @@ void WriteLevelRecord(std::string& out, int n, int worms) {
   const LevelFileHeader& h = Header();
   const Level& lv = LevelAt(n);
   LevelCategory c = CategoryOf(h, n);
+  // The fields in the record's order; a singleplayer record has no name, one worm and no flags.
   if (c != LevelCategory::Singleplayer) {
     out.append(reinterpret_cast<const char*>(lv.Name.Chars), lv.Name.Size());
     out += '\0';
@@ -233,35 +230,38 @@ void WriteCompiledData(std::string& out) {
   Sums sums = SumsOf(p);
   int sprite = SpriteSizeOf(h.DefaultSprite);
   int endCode = h.EndCode.Size();
-
-  out += char(0x77);
-  out += char(0x61);
+  // Offsets from the first byte of the string; T and D are the lengths of the title and description.
+  out += char(0x77);                                      // 0
+  out += char(0x61);                                      // 1
   out.append(reinterpret_cast<const char*>(h.Title.Chars), h.Title.Size());
-  out += '\0';
+  out += '\0';                                            // 2: the title, 0-terminated
   out.append(reinterpret_cast<const char*>(h.Description.Chars), h.Description.Size());
-  out += '\0';
-  Put16(out, 1 + sprite + sums.Sp + 1 + endCode + sums.Mp + sums.Race + sums.Ctf);
+  out += '\0';                                            // 3 + T: the description, 0-terminated
+  int blockLength = 1 + sprite + sums.Sp + 1 + endCode + sums.Mp + sums.Race + sums.Ctf;
+  Put16(out, uint16_t(blockLength));                      // 4 + T + D: BlockLength
 
-  // GameStart[1..9]: the calculator address of each game type's first record, or 0.
-  Put16(out, p.S == 0 ? 0 : BlockAddress + 1 + sprite);
+  // 6 + T + D: GameStart[1..9], the calculator address of each game type's first record, or 0.
+  Put16(out, p.S == 0 ? 0 : uint16_t(BlockAddress + 1 + sprite));
   int mpStart = BlockAddress + 2 + sprite + sums.Sp + endCode;
-  for (int g = 2; g <= 7; ++g) {
+  for (int g = GamePeaworm; g <= GameTimematch; ++g) {
     if (h.GameFirst[g] == 0) {
       Put16(out, 0);
       continue;
     }
     int before = AtMost(h.GameFirst[g] - 1, p.M);
-    Put16(out, mpStart + SumOfRecords({p.S + 1, p.S + before}));
+    Put16(out, uint16_t(mpStart + SumOfRecords({p.S + 1, p.S + before})));
   }
   int raceStart = mpStart + sums.Mp;
-  Put16(out, p.R == 0 ? 0 : raceStart);
+  Put16(out, p.R == 0 ? 0 : uint16_t(raceStart));
   int ctfStart = raceStart + sums.Race;
-  Put16(out, p.K == 0 ? 0 : ctfStart);
+  Put16(out, p.K == 0 ? 0 : uint16_t(ctfStart));
 
-  for (int g = 1; g <= 9; ++g) out += char(GameLevelsOf(g));
+  // 24 + T + D: GameLevels[1..9], one byte each; then 0x2A at 33 + T + D.
+  for (int g = GameSingleplayer; g <= GameCtf; ++g) out += char(GameLevelsOf(g));
   out += char(0x2A);
 
-  // The level block.
+  // 34 + T + D: the level block, which the game addresses from BlockAddress: the default sprite (size
+  // byte and rows), the singleplayer records, 0xFF, EndCode, then the multiplayer, race and CTF records.
   out += char(sprite);
   for (int i = 1; i <= sprite; ++i) out += char(h.DefaultSprite.Rows[i]);
   WriteRecords(out, p.Single, 1);
@@ -271,10 +271,10 @@ void WriteCompiledData(std::string& out) {
   WriteRecords(out, p.Race, MaxWorms);
   WriteRecords(out, p.Ctf, MaxWorms);
 
-  // The empty high-score tables.
+  // 34 + T + D + BlockLength: the empty high-score tables, 5 bytes an entry: the score 0, then the
+  // three characters of HiscoreName.
   for (int i = HiscoreEntries(); i > 0; --i) {
-    out += '\0';
-    out += '\0';
+    Put16(out, 0);
     out.append(reinterpret_cast<const char*>(h.HiscoreName), 3);
   }
 }

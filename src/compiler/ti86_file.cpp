@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "compiler/compiled_data.h"
+#include "compiler/little_endian.h"
 #include "document/state.h"
 #include "platform/files.h"
 
@@ -17,11 +18,7 @@ static_assert(sizeof Ti86FileHeader - 1 == 53);
 constexpr int ChecksumStart = 55;  // the checksum covers the variable header and the data
 constexpr int NameBytes = 8;
 constexpr uint8_t StringType = 0x0C;
-
-void Put16(std::string& out, int value) {
-  out += char(value & 0xFF);
-  out += char((value >> 8) & 0xFF);
-}
+constexpr uint16_t VariableHeaderBytes = 12;
 
 }  // namespace
 
@@ -43,22 +40,23 @@ CompileOutcome BuildVariableFile(std::string_view fileName, std::string& bytes) 
     return outcome;
   }
 
+  // Offsets are the file's: the header is bytes 0..52, the data section (length L) 55..72+C.
   std::string out(Ti86FileHeader, sizeof Ti86FileHeader - 1);
-  Put16(out, length);
-  Put16(out, 12);  // length of the variable header
-  Put16(out, length - 16);
-  out += char(StringType);
-  out += char(NameBytes);  // always 8, whatever the name's length
+  Put16(out, length);                        // 53: L
+  Put16(out, VariableHeaderBytes);           // 55: the variable header's length, 12
+  Put16(out, uint16_t(length - 16));         // 57: the variable's data length, C + 2
+  out += char(StringType);                   // 59
+  out += char(NameBytes);                    // 60: always 8, whatever the name's length
   std::string name = MakeVariableName(fileName).substr(0, NameBytes);
   name.resize(NameBytes, '\0');
-  out += name;
-  Put16(out, length - 16);
-  Put16(out, length - 18);
-  WriteCompiledData(out);
+  out += name;                               // 61: the name, padded with 0x00
+  Put16(out, uint16_t(length - 16));         // 69: C + 2 again
+  Put16(out, uint16_t(length - 18));         // 71: C, the string's length
+  WriteCompiledData(out);                    // 73: the C bytes of level data
 
   uint16_t sum = 0;
   for (size_t i = ChecksumStart; i < out.size(); ++i) sum = uint16_t(sum + uint8_t(out[i]));
-  Put16(out, sum);
+  Put16(out, sum);                           // 73 + C: the checksum of bytes 55..72+C
   bytes = std::move(out);
   return outcome;
 }

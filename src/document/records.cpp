@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-const uint8_t Signature[15] = {'T', 'u', 'n', 'n', 'e', 'l', 'i', 'x', '0', '5', '3', 0x00, 'L', 'V', 'L'};
-
 const char* const GameTypeNames[10] = {"",          "SINGLEPLAYER", "PEAWORM",    "TRON", "DEATHMATCH",
                                        "FOODMATCH", "MULTIFOODM",   "TIMEMATCH", "RACE", "CTF"};
 const char* const ObjectTypeNames[5] = {"NONE", "LINE", "FAT LINE", "BAR", "CIRCLE"};

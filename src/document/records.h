@@ -201,8 +201,8 @@ struct LevelFile {
   OneBased<Level, MaxLevels> Levels;
 };
 
-// "Tunnelix053", 0x00, "LVL"
-extern const uint8_t Signature[15];
+// The first 15 bytes of every working file: "Tunnelix053", 0x00, "LVL".
+inline constexpr uint8_t Signature[15] = {'T', 'u', 'n', 'n', 'e', 'l', 'i', 'x', '0', '5', '3', 0x00, 'L', 'V', 'L'};
 
 enum class LevelCategory : uint8_t { Singleplayer, Multiplayer, Race, Ctf };
 

@@ -9,7 +9,6 @@
 #include "platform/files.h"
 
 const uint8_t OldSignature[15] = {'T', 'u', 'n', 'n', 'e', 'l', 'i', 'x', 0xE1, '9', '5', 0x00, 'L', 'V', 'L'};
-const uint8_t NewSignature[15] = {'T', 'u', 'n', 'n', 'e', 'l', 'i', 'x', '0', '5', '3', 0x00, 'L', 'V', 'L'};
 
 OldReadOutcome ReadOldLevelBytes(std::span<const uint8_t> bytes, OldLevelFile& into) {
   // The reads are tested once, after the last one; a short one counts as failed.
@@ -43,7 +42,7 @@ std::string ConvertedLevelBytes(const OldLevelFile& old) {
   const OldLevelFileHeader& o = old.Header;
   LevelFileHeader h;
   std::memset(&h, 0, sizeof h);  // the reserved areas
-  std::memcpy(h.Signature, NewSignature, sizeof NewSignature);
+  std::memcpy(h.Signature, Signature, sizeof Signature);
   h.FileVersion = CurrentFileVersion;
   h.Title = o.Title;
   h.Description = o.Description;
@@ -76,7 +75,6 @@ namespace {
 
 constexpr int LightGrey = 7;
 constexpr int White = 15;
-constexpr int DiskFull = 101;
 
 // Where the messages go, and whether that is a terminal (colours and a cleared screen) or not
 // (plain lines).
@@ -88,13 +86,7 @@ struct MessageStream {
 MessageStream Messages;
 
 void Flush() {
-  size_t done = 0;
-  while (done < Messages.Line.size()) {
-    ssize_t n = write(Messages.Fd, Messages.Line.data() + done, Messages.Line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // nowhere left to report to
-    done += size_t(n);
-  }
+  WriteFully(Messages.Fd, Messages.Line);  // a failure leaves nowhere to report it to
   Messages.Line.clear();
 }
 
@@ -162,18 +154,6 @@ bool ReadUpTo(int fd, size_t limit, std::string& bytes) {
   return true;
 }
 
-int WriteAllTo(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno == ENOSPC || errno == EDQUOT ? DiskFull : errno;
-    if (n == 0) return DiskFull;
-    done += size_t(n);
-  }
-  return 0;
-}
-
 }  // namespace
 
 int RunLevelConv(const std::string& fileName) {
@@ -236,7 +216,7 @@ int RunLevelConv(const std::string& fileName) {
   int err;
   if (standardStreams) {
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported like any other write error
-    err = WriteAllTo(STDOUT_FILENO, converted);
+    err = WriteFully(STDOUT_FILENO, converted);
   } else {
     err = WriteFileAtomic(fileName, converted);
   }

@@ -79,8 +79,6 @@ constexpr size_t OldFileMaxRead = sizeof(OldLevelFileHeader) + MaxLevels * sizeo
 
 // "Tunnelix", 0xE1, "95", 0x00, "LVL"
 extern const uint8_t OldSignature[15];
-// "Tunnelix053", 0x00, "LVL"
-extern const uint8_t NewSignature[15];
 
 struct OldLevelFile {
   OldLevelFileHeader Header;

@@ -9,10 +9,7 @@
 
 namespace {
 
-// A short write or a full disk is reported as the disk-full code, whatever the system said.
-constexpr int DiskFull = 101;
-
-int ErrorOf(int err) { return err == ENOSPC || err == EDQUOT ? DiskFull : err; }
+int ErrorOf(int err) { return err == ENOSPC || err == EDQUOT ? DiskFullError : err; }
 
 std::string DirectoryOf(const std::string& path) {
   std::string::size_type slash = path.rfind('/');
@@ -21,7 +18,18 @@ std::string DirectoryOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-int WriteAll(int fd, std::string_view bytes) {
+int WriteDirect(const std::string& path, std::string_view bytes) {
+  // Device files (e.g. /dev/null, /dev/full) cannot be replaced by a rename: write them in place.
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = WriteFully(fd, bytes);
+  if (close(fd) != 0 && err == 0) err = ErrorOf(errno);
+  return err;
+}
+
+}  // namespace
+
+int WriteFully(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -29,22 +37,11 @@ int WriteAll(int fd, std::string_view bytes) {
       if (errno == EINTR) continue;
       return ErrorOf(errno);
     }
-    if (n == 0) return DiskFull;
+    if (n == 0) return DiskFullError;
     done += static_cast<size_t>(n);
   }
   return 0;
 }
-
-int WriteDirect(const std::string& path, std::string_view bytes) {
-  // Device files (e.g. /dev/null, /dev/full) cannot be replaced by a rename: write them in place.
-  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = WriteAll(fd, bytes);
-  if (close(fd) != 0 && err == 0) err = ErrorOf(errno);
-  return err;
-}
-
-}  // namespace
 
 int WriteFileAtomic(const std::string& given, std::string_view bytes) {
   // Through a symbolic link the file it points at is replaced, and the link stays a link.
@@ -87,7 +84,7 @@ int WriteFileAtomic(const std::string& given, std::string_view bytes) {
     if (fd < 0) return errno;
   }
 
-  int err = WriteAll(fd, bytes);
+  int err = WriteFully(fd, bytes);
   if (err == 0 && fchmod(fd, mode) != 0) err = errno;
   // Keep the owner too where we may (as root); a refusal is no reason to lose the save.
   if (err == 0 && exists && fchown(fd, target.st_uid, target.st_gid) != 0) errno = 0;

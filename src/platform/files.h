@@ -7,6 +7,12 @@
 #include <string_view>
 #include <vector>
 
+// A short write or a full disk is reported as this error number, whatever the system said.
+constexpr int DiskFullError = 101;
+
+// write() until all of `bytes` is out, through EINTR. Returns 0, or the error number.
+int WriteFully(int fd, std::string_view bytes);
+
 // Writes a whole file atomically: a temporary file in the same directory, fsync, rename over the
 // target (keeping its permissions). Returns 0, or the error number; a short write is 101.
 int WriteFileAtomic(const std::string& path, std::string_view bytes);
