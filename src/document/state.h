@@ -14,17 +14,17 @@ struct ConsoleModel {
 enum ListNumbering : uint8_t { NumberedThroughFile = 1, NumberedInCategory = 2 };
 
 struct ProgramState {
-  LevelFile Document;
-  uint8_t CurrentLevel;
-  CountedString<8> FileName;
-  uint32_t LoadedFileSize;
-  bool MousePresent;
-  bool QuitRequested;
-  uint8_t LevelsListTop;
+  LevelFile Document;            // the one document, edited in place
+  uint8_t CurrentLevel;          // the level the level editors, the panel and the previews work on; 0: none
+  CountedString<8> FileName;     // the working file's name without ".LVL"
+  uint32_t LoadedFileSize;       // the working file's length at its last load; 0: nothing loaded yet
+  bool MousePresent;             // the start-up probe found a mouse
+  bool QuitRequested;            // the exit menu ends the program
+  uint8_t LevelsListTop;         // the first entry each side list shows (from 1)
   uint8_t ObjectsListTop;
   uint8_t BallsListTop;
-  uint8_t LevelsListNumbering;
-  Level SpareLevel;
+  uint8_t LevelsListNumbering;   // ListNumbering: how the levels list numbers its entries
+  Level SpareLevel;              // where a level waits while the others move past it
   ConsoleModel Console;
 };
 

@@ -11,26 +11,15 @@
 
 #include "document/level_file.h"
 #include "document/state.h"
+#include "support/scratch_dir.h"
 #include "support/screen.h"
 
 struct AppTest : ScriptedScreenTest, ::testing::Test {
-  std::filesystem::path previous = std::filesystem::current_path();
-  std::filesystem::path dir;
-
-  AppTest() {
-    char pattern[] = "/tmp/tunnelix-app-XXXXXX";
-    dir = mkdtemp(pattern);
-    std::filesystem::current_path(dir);
-  }
-  ~AppTest() override {
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
-  }
+  ScratchDir scratch{true};
+  std::filesystem::path dir = scratch.Path;
 
   // Empties the temporary directory.
-  void Clear() {
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) std::filesystem::remove_all(entry.path());
-  }
+  void Clear() { scratch.Clear(); }
   static std::string Read(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

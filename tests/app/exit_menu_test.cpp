@@ -14,12 +14,10 @@ TEST_F(ExitMenuTest, Screen) {
   device.Type("5");
   ExitMenu();
   Screen s = lastShown();
-  EXPECT_EQ(s.trimmed(2, 1, 40), "CHOOSE LEVELFILE");
-  const char* rows[] = {"1>>COMPILE, SAVE AND QUIT", "2: SAVE WORK.LVL", "3: QUIT", "4: LOAD", "5: CONTINUE EDITING"};
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(s.trimmed(3 + i, 1, 40), rows[i]);
-    EXPECT_EQ(s.fg(1, 3 + i), 14);
-  }
+  EXPECT_TRUE(AreaShows(s, 1, 2, 40, 8,
+                        {"CHOOSE LEVELFILE", "1>>COMPILE, SAVE AND QUIT", "2: SAVE WORK.LVL", "3: QUIT", "4: LOAD",
+                         "5: CONTINUE EDITING", ""}));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(s.fg(1, 3 + i), 14);
   EXPECT_EQ(s.fg(4, 4), 7);
   EXPECT_EQ(s.fg(9, 4), 3);  // WORK.LVL in the value colour
   EXPECT_EQ(s.fg(16, 4), 3);

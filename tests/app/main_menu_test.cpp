@@ -15,9 +15,8 @@ TEST_F(MainMenuTest, NewFileScreen) {
   EXPECT_EQ(s.trimmed(2, 1, 40), "CUSTOM WORM LEVEL");
   EXPECT_EQ(s.fg(1, 2), 15);
   EXPECT_EQ(s.bg(40, 2), 1);
-  const char* rows[] = {"1>>EDIT TITLE", "2: DESCRIPTION", "3: DEFAULTS", "4: GAME TYPES", "5: LEVELS (0)"};
+  EXPECT_TRUE(AreaShows(s, 1, 3, 40, 7, {"1>>EDIT TITLE", "2: DESCRIPTION", "3: DEFAULTS", "4: GAME TYPES", "5: LEVELS (0)"}));
   for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(s.trimmed(3 + i, 1, 40), rows[i]);
     EXPECT_EQ(s.fg(1, 3 + i), 14);
     EXPECT_EQ(s.fg(4, 3 + i), 7);
   }

@@ -11,16 +11,7 @@
 #include "document/level_file.h"
 #include "support/documents.h"
 
-CliTest::CliTest() {
-  ResetState();
-  std::string pattern = (std::filesystem::temp_directory_path() / "tx_cli_XXXXXX").string();
-  Dir = mkdtemp(pattern.data());
-}
-
-CliTest::~CliTest() {
-  std::error_code ignored;
-  std::filesystem::remove_all(Dir, ignored);
-}
+CliTest::CliTest() { ResetState(); }
 
 void CliTest::MakePack(int s, int m, int r, int k) {
   MakeDocument(s, m, r, k);

@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "document/state.h"
+#include "support/scratch_dir.h"
 
 struct CliRun {
   int Code = -1;
@@ -16,10 +17,10 @@ struct CliRun {
 };
 
 struct CliTest : ::testing::Test {
-  std::string Dir;  // a fresh directory per test, removed afterwards
+  ScratchDir Scratch;
+  std::string Dir = Scratch.Path.string();  // a fresh directory per test, removed afterwards
 
   CliTest();
-  ~CliTest() override;
 
   // The document in State becomes a pack of s, m, r and k levels with their creation values, game
   // types covering every level (as creating them in the levels list editor does) and every

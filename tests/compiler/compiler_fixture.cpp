@@ -62,19 +62,7 @@ std::string Bytes(std::initializer_list<int> bytes) {
   return s;
 }
 
-void CompilerTest::SetUp() {
-  ResetState();
-  char name[] = "/tmp/tunnelix-86s-XXXXXX";
-  ASSERT_NE(mkdtemp(name), nullptr);
-  dir = name;
-  previous = fs::current_path();
-  fs::current_path(dir);
-}
-
-void CompilerTest::TearDown() {
-  fs::current_path(previous);
-  fs::remove_all(dir);
-}
+void CompilerTest::SetUp() { ResetState(); }
 
 std::string CompilerTest::CompileFile(const std::string& name) {
   State.FileName.Set(name);

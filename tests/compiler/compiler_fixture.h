@@ -13,6 +13,7 @@
 #include "compiler/ti86_file.h"
 #include "document/state.h"
 #include "support/documents.h"
+#include "support/scratch_dir.h"
 
 // Reads a ".86S" file with libtifiles and checks it holds one TI-86 string variable with this name
 // and these contents (the C bytes of compiled data); checks the checksum as well.
@@ -50,9 +51,9 @@ std::string Bytes(std::initializer_list<int> bytes);
 
 // A fresh state in a fresh working directory.
 struct CompilerTest : ::testing::Test {
-  std::filesystem::path dir, previous;
+  ScratchDir scratch{true};
+  std::filesystem::path dir = scratch.Path;
   void SetUp() override;
-  void TearDown() override;
   // Compiles FileName = name in the working directory, checks the file with the independent reader
   // and returns its bytes.
   std::string CompileFile(const std::string& name);

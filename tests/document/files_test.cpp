@@ -10,18 +10,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/scratch_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 struct FilesTest : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char name[] = "/tmp/tunnelix-files-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  ScratchDir scratch;
+  fs::path dir = scratch.Path;
   std::string Path(const char* name) const { return (dir / name).string(); }
   size_t EntryCount() const { return size_t(std::distance(fs::directory_iterator(dir), {})); }
 };

@@ -18,6 +18,7 @@
 
 #include "document/state.h"
 #include "platform/files.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -25,24 +26,11 @@ namespace fs = std::filesystem;
 
 // A fresh state in a fresh, private working directory (the loader works in the current directory).
 struct LevelFileTest : ::testing::Test {
-  fs::path dir, previous;
-  void SetUp() override {
-    ResetState();
-    char name[] = "/tmp/tunnelix-lvl-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir = name;
-    previous = fs::current_path();
-    fs::current_path(dir);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(dir);
-  }
+  ScratchDir scratch{true};
+  fs::path dir = scratch.Path;
+  void SetUp() override { ResetState(); }
   std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return scratch.Entries();
   }
 };
 
@@ -155,7 +143,7 @@ TEST_F(LevelFileTest, TrailingBytesAreIgnoredCountedAndDroppedOnSave) {
 // Every refusal in the loader's order; a refused file leaves the document exactly as it was.
 TEST_F(LevelFileTest, RefusalsInTheirOrder) {
   auto with = [](std::string image, size_t at, int byte) {
-    image[at] = char(byte);
+    image.replace(at, 1, 1, char(byte));
     return image;
   };
   std::string good = FileImage(1, 1, 1, 1);

@@ -13,6 +13,7 @@
 #include "document/level_file.h"
 #include "document/new_level.h"
 #include "document/state.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -50,16 +51,8 @@ std::string CleanPack() {
 }
 
 struct CliE2e : ::testing::Test {
-  fs::path Dir;
-
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "tx_cli_e2e_XXXXXX").string();
-    Dir = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(Dir, ignored);
-  }
+  ScratchDir Scratch;
+  fs::path Dir = Scratch.Path;
 
   struct Run {
     int Code = -1;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "levelconv/old_file.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -55,14 +56,8 @@ int ExitCode(pid_t pid) {
 }
 
 struct LevelConvRun : ::testing::Test {
-  fs::path Dir;
-
-  void SetUp() override {
-    char tmpl[] = "/tmp/levelconv_e2e.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Dir = tmpl;
-  }
-  void TearDown() override { fs::remove_all(Dir); }
+  ScratchDir Scratch;
+  fs::path Dir = Scratch.Path;
 
   // Runs levelconv in Dir with stdin from `in` and stdout to `out` (a file of Dir unless given);
   // `fileLimit` caps the size of any file it writes.

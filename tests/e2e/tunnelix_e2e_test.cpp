@@ -9,23 +9,17 @@
 #include <iterator>
 
 #include "tunnelix_tmux.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 const std::string Binary = TUNNELIX_BIN_DIR "/tunnelix";
 
 struct TunnelixE2E : ::testing::Test {
-  std::filesystem::path dir;
-  TunnelixE2E() {
-    char pattern[] = "/tmp/tunnelix-e2e-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  ~TunnelixE2E() override { std::filesystem::remove_all(dir); }
+  ScratchDir scratch;
+  std::filesystem::path dir = scratch.Path;
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return scratch.Read(name); }
 
   // Starts the editor from the pane's shell; its pid goes to a file, its exit code to the screen.
   void Start(const TmuxPane& pane) const {

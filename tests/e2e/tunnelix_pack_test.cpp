@@ -20,6 +20,7 @@
 #include "document/level_file.h"
 #include "document/state.h"
 #include "tunnelix_tmux.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -103,25 +104,11 @@ struct LevelsStep {
 };
 
 struct TunnelixPack : ::testing::Test {
-  std::filesystem::path dir;
-  TunnelixPack() {
-    char pattern[] = "/tmp/tunnelix-pack-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  ~TunnelixPack() override {
-    // After a failure the editor may still be writing its rescue copy as the pane's server goes.
-    std::error_code error;
-    for (int i = 0; i < 100 && std::filesystem::exists(dir, error); ++i) {
-      std::filesystem::remove_all(dir, error);
-      if (error) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ResetState();
-  }
+  ScratchDir scratch;
+  std::filesystem::path dir = scratch.Path;
+  ~TunnelixPack() override { ResetState(); }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(dir / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Read(const std::string& name) const { return scratch.Read(name); }
 
   // Starts the editor from the pane's shell, its exit code shown after it ends.
   static void Start(const TmuxPane& pane) { pane.StartEditor(Binary + "; echo \"EXIT=$?\""); }
