@@ -70,7 +70,9 @@ struct LevelObject {
 // editor's automatic borders have this form, and the compiler gives them the height that ends there.
 inline bool ReachesBottom(const LevelObject& o) { return o.Type == ObjBar && o.Y1 + o.Y2 == 255; }
 
-struct Level {
+// A level record with room for `ObjectSlots` objects: 128 in this format, 32 in the previous one.
+template <int ObjectSlots>
+struct LevelRecord {
   CountedString<22> Description;
   CountedString<22> Name;
   uint8_t CompiledSize;
@@ -90,13 +92,14 @@ struct Level {
   uint8_t Flag2Y;
   uint8_t Flag2X;
   uint8_t ObjectCount;
-  OneBased<LevelObject, 128> Objects;
+  OneBased<LevelObject, ObjectSlots> Objects;
 
   uint8_t& VerticalLapBorder() { return Flag1Y; }
   uint8_t& HorizontalLapBorder() { return Flag1X; }
   uint8_t VerticalLapBorder() const { return Flag1Y; }
   uint8_t HorizontalLapBorder() const { return Flag1X; }
 };
+using Level = LevelRecord<128>;
 
 struct LevelFileHeader {
   uint8_t Signature[15];

@@ -30,28 +30,7 @@ struct OldLevelFileHeader {
 };
 
 // The previous level record: the current one with room for 32 objects.
-struct OldLevel {
-  CountedString<22> Description;
-  CountedString<22> Name;
-  uint8_t CompiledSize;
-  uint8_t PeaCount;
-  uint8_t Delay;
-  uint8_t Growth;
-  uint8_t StartLength;
-  uint8_t SpriteSize;
-  OneBased<uint8_t, 8> SpriteRows;
-  uint8_t BallCount;
-  OneBased<BouncyBall, 32> Balls;
-  OneBased<WormStart, 4> Worms;
-  uint8_t FieldWidth;
-  uint8_t FieldHeight;
-  uint8_t Flag1Y;
-  uint8_t Flag1X;
-  uint8_t Flag2Y;
-  uint8_t Flag2X;
-  uint8_t ObjectCount;
-  OneBased<LevelObject, 32> Objects;
-};
+using OldLevel = LevelRecord<32>;
 
 #pragma pack(pop)
 
