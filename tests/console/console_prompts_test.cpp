@@ -31,6 +31,7 @@ TEST_F(ConsolePromptTest, NumberInputRules) {
       {"0005\r", 0, 7, 9999, 5, "> 0005"},
       {"\r", 0, 0, 0, 0, ">"},                  // range 0..0 takes Enter at once
       {"x\x1b.3\r", 0, 7, 9, 3, "> 3"},         // other keys are ignored
+      {"1\x01\x04\x05\x0b\x15\x17" "2\r", 0, 7, 99, 12, "> 12"},  // the text prompt's editing keys too
   };
   for (const auto& c : cases) {
     device.ClearScript();
