@@ -73,6 +73,37 @@ TEST_F(TunnelixE2E, NewUserCreatesRetitlesSavesAndQuits) {
   ExpectCookedMode(pane);
 }
 
+// A typo in the middle of a title is fixed in place with the cursor keys, as in a shell.
+TEST_F(TunnelixE2E, TypoInTheMiddleOfATitleIsFixedWithLeftAndDelete) {
+  TmuxPane pane(dir);
+  Start(pane);
+  CreateWormLevel(pane);
+  pane.Type("1");
+  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
+  pane.Type("Tunnels off Doom");
+  ASSERT_TRUE(pane.WaitFor("> Tunnels off Doom"));
+  for (int i = 0; i < 6; ++i) pane.Press("Left");  // onto the second f
+  pane.Press("DC");
+  ASSERT_TRUE(pane.WaitFor("> Tunnels of Doom "));
+  EXPECT_EQ(pane.Run({"display", "-p", "-t", "0", "#{cursor_x}"}), "12\n");  // on the space, column 13
+  pane.Press("End");
+  pane.Type("!");
+  ASSERT_TRUE(pane.WaitFor("> Tunnels of Doom!"));
+  pane.Press("BSpace");
+  pane.Press("Enter");
+  ASSERT_TRUE(pane.WaitFor("TUNNELS OF DOOM"));
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
+  pane.Type("2");
+  pane.Type("3");
+  ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
+  pane.Type("Y");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  std::string bytes = Read("WORMLVL1.LVL");
+  ASSERT_EQ(bytes.size(), 1177u);
+  EXPECT_EQ(bytes.substr(16, 16), "\x0FTunnels of Doom");
+}
+
 // SIGTERM, Ctrl-C (SIGINT from the terminal) and SIGHUP while a document is open: a copy beside the
 // working file, which stays as it was, the terminal given back, and 128 + the signal.
 TEST_F(TunnelixE2E, TerminationSignalWritesACopyOfTheOpenDocument) {
