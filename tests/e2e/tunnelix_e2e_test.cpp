@@ -33,6 +33,17 @@ struct TunnelixE2E : ::testing::Test {
     ASSERT_TRUE(pane.WaitFor("CUSTOM WORM LEVEL"));
   }
 
+  // From the main menu: the exit menu, save, quit, and the shell again.
+  void SaveAndQuit(const TmuxPane& pane) const {
+    pane.Press("Escape");
+    ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
+    pane.Type("2");
+    pane.Type("3");
+    ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
+    pane.Type("Y");
+    ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  }
+
   void ExpectCookedMode(const TmuxPane& pane) const {
     pane.Line("clear; stty -a");
     ASSERT_TRUE(pane.WaitFor("icanon"));
@@ -56,13 +67,8 @@ TEST_F(TunnelixE2E, NewUserCreatesRetitlesSavesAndQuits) {
   ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
   pane.Line("Tunnels of Doom");
   ASSERT_TRUE(pane.WaitFor("TUNNELS OF DOOM"));
-  pane.Press("Escape");
-  ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
-  pane.Type("2");
-  pane.Type("3");
-  ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
-  pane.Type("Y");
-  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  SaveAndQuit(pane);
+  if (HasFatalFailure()) return;
 
   std::string after = pane.Screen();
   EXPECT_NE(after.find("EXITING TUNNELIX 0.53.\nBYEBYE..\n"), std::string::npos) << after;
@@ -92,13 +98,8 @@ TEST_F(TunnelixE2E, TypoInTheMiddleOfATitleIsFixedWithLeftAndDelete) {
   pane.Press("BSpace");
   pane.Press("Enter");
   ASSERT_TRUE(pane.WaitFor("TUNNELS OF DOOM"));
-  pane.Press("Escape");
-  ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
-  pane.Type("2");
-  pane.Type("3");
-  ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
-  pane.Type("Y");
-  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  SaveAndQuit(pane);
+  if (HasFatalFailure()) return;
   std::string bytes = Read("WORMLVL1.LVL");
   ASSERT_EQ(bytes.size(), 1177u);
   EXPECT_EQ(bytes.substr(16, 16), "\x0FTunnels of Doom");
