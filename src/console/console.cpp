@@ -7,8 +7,6 @@
 namespace {
 
 ConsoleModel& Con() { return State.Console; }
-int AreaWidth() { return Con().Right - Con().Left + 1; }
-int AreaHeight() { return Con().Bottom - Con().Top + 1; }
 
 TextCell& ScreenCell(int column, int row) { return TheDevice().Text[row - 1][column - 1]; }
 TextCell Blank() { return TextCell{' ', Con().Foreground, Con().Background}; }
@@ -68,6 +66,8 @@ void MoveCursor(int column, int row) {
   PlaceHardwareCursor();
 }
 
+int AreaWidth() { return Con().Right - Con().Left + 1; }
+int AreaHeight() { return Con().Bottom - Con().Top + 1; }
 int CursorColumn() { return Con().Column; }
 int CursorRow() { return Con().Row; }
 

@@ -66,6 +66,8 @@ void ClearArea();  // spaces in the current colours, cursor to the top-left cell
 void SetForeground(int colour);
 void SetBackground(int colour);
 void MoveCursor(int column, int row);  // within the area; outside it is ignored
+int AreaWidth();                       // of the current area, in cells
+int AreaHeight();
 int CursorColumn();                    // relative to the area
 int CursorRow();
 // Every byte is written as its glyph (control bytes too); only WriteLineEnd moves to a new row.
@@ -105,9 +107,14 @@ std::string PromptText(std::string_view caption, std::string_view hint, std::str
 int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t minimum, int16_t defaultValue,
                      int16_t maximum);
 int16_t ReadNumber();
-// One line with echo at the cursor: printable bytes (32..255 but 127) up to 126, Backspace, Esc clears
-// the line, Enter ends it with a line end; other control keys and extended keys are ignored.
-std::string ReadLine();
+// One line with echo at the cursor, edited as in a shell: printable bytes (32..255 but 127) are
+// inserted at the cursor, up to 126; Left, Right, Home, End, Ctrl-A and Ctrl-E move it; Backspace,
+// Delete and Ctrl-D remove a character, Ctrl-W the word before the cursor, Ctrl-U all before it,
+// Ctrl-K all from it, Esc and Down the whole line; Up brings `recall` back. Characters past
+// `maxLength` show in the hint colour. The line wraps at the area's right edge from where it starts,
+// and the area scrolls up when the line needs rows below it. Enter ends the line with a line end
+// after its last character; other control keys and extended keys are ignored.
+std::string ReadLine(std::string_view recall, size_t maxLength);
 // One key; an extended key is 0 and then its scan code on the next read.
 uint8_t ReadKey();
 bool KeyPressed();

@@ -36,6 +36,9 @@ enum KeyByte : uint8_t {
   KeySpace = ' ',
   KeyMinus = '-',
   KeyPlus = '+',
+  // The line editing keys of the text prompt, the only other control keys that reach the program;
+  // every other screen ignores them.
+  KeyCtrlA = 1, KeyCtrlD = 4, KeyCtrlE = 5, KeyCtrlK = 11, KeyCtrlU = 21, KeyCtrlW = 23,
 };
 
 // Extended keys arrive as 0 and then one of these scan codes.

@@ -1,6 +1,7 @@
 #include "platform/terminal_keys.h"
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 
 #include "platform/device.h"
@@ -14,6 +15,11 @@ constexpr size_t MaxReplies = 64;
 constexpr size_t MaxMouseReports = 256;  // a device that stopped taking them loses the oldest
 constexpr int PartialWaitMs = 100;     // an unfinished CSI/SS3/UTF-8 sequence is dropped after this
 constexpr int StringWaitMs = 500;      // an unfinished reply string likewise
+
+// The line editing keys of the text prompt; other control bytes never reach the program.
+bool IsEditingControl(int c) {
+  return c == KeyCtrlA || c == KeyCtrlD || c == KeyCtrlE || c == KeyCtrlK || c == KeyCtrlU || c == KeyCtrlW;
+}
 
 void Extended(std::deque<uint8_t>& keys, uint8_t scan) {
   keys.push_back(0);
@@ -94,6 +100,8 @@ void KittyKey(const std::vector<int>& v, KeyDecoder& d, std::deque<uint8_t>& key
   else if (ctrlOnly && (code == 'c' || code == 'C')) d.Signals.push_back(SIGINT);
   else if (ctrlOnly && (code == 'z' || code == 'Z')) d.Signals.push_back(SIGTSTP);
   else if (ctrlOnly && code == '\\') d.Signals.push_back(SIGQUIT);
+  else if (ctrlOnly && code > 0 && code < 0x80 && std::isalpha(code) && IsEditingControl(code & 0x1F))
+    keys.push_back(uint8_t(code & 0x1F));
   else if (mods == 0 && code >= 0x20 && code < 0x7F) keys.push_back(uint8_t(code));
   else if (code == 57414) keys.push_back(13);  // the keypad's Enter
   else if (code >= 57417 && code <= 57426) {   // the keypad's cursor keys without Num Lock
@@ -224,7 +232,7 @@ size_t ParseOne(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
     case 0x7F: case 0x08: keys.push_back(8); break;
     case '\t': keys.push_back(9); break;
     default:
-      if (c >= 0x20 && c < 0x7F) keys.push_back(c);
+      if ((c >= 0x20 && c < 0x7F) || IsEditingControl(c)) keys.push_back(c);
       break;  // other control bytes (and NUL, which would look like an extended key) are dropped
   }
   return 1;

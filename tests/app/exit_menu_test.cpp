@@ -64,6 +64,7 @@ TEST_F(ExitMenuTest, QuitQuestionReadsKeysUntilYesOrNo) {
     device.Snapshots.clear();
     device.Type("3");
     device.Type("aq1\r\x1b");
+    device.Type("\x01\x04\x05\x0b\x15\x17");  // the text prompt's editing keys
     device.TypeExtended(KeyDown);
     device.TypeExtended(89);  // a scan code that reads as 'Y' must not answer
     device.Type(answer);

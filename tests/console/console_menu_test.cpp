@@ -41,6 +41,7 @@ TEST_F(ConsoleMenuTest, KeysSelectItemsByTheirRules) {
       {5, "\x1b", 255},  {5, "-", 255}, {5, "+", 255},
       {5, "\r", 1},      // Enter right away: item 1
       {5, "\t\x7f" "xX\r", 1},
+      {12, "\x01\x04\x05\x0b\x15\x17\r", 1},  // the text prompt's editing keys mean nothing here
   };
   for (const auto& c : cases) {
     ResetState();

@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "document/state.h"
+#include "platform/device.h"
 #include "support/screen.h"
 
 namespace {
@@ -31,6 +32,7 @@ TEST_F(ConsolePromptTest, NumberInputRules) {
       {"0005\r", 0, 7, 9999, 5, "> 0005"},
       {"\r", 0, 0, 0, 0, ">"},                  // range 0..0 takes Enter at once
       {"x\x1b.3\r", 0, 7, 9, 3, "> 3"},         // other keys are ignored
+      {"1\x01\x04\x05\x0b\x15\x17" "2\r", 0, 7, 99, 12, "> 12"},  // the text prompt's editing keys too
   };
   for (const auto& c : cases) {
     device.ClearScript();
@@ -91,7 +93,7 @@ TEST_F(ConsolePromptTest, TextInputRules) {
       {"AB\bC\r", 3, "AC"},
       {"\b\bAB\x1b" "XY\r", 3, "XY"},  // Esc clears the whole line
       {"AB\x1b\r", 3, "WOR"},
-      {"a\tb\x7f\x01!\r", 8, "ab!"},  // control keys are ignored; case is kept
+      {"a\tb\x7f\x02!\r", 8, "ab!"},  // other control keys are ignored; case is kept
       {"\x82\xe1\r", 8, "\x82\xe1"},  // code page 437 letters are printable
       {std::string(130, 'X') + "\r", 255, std::string(126, 'X')},
   };
@@ -101,7 +103,7 @@ TEST_F(ConsolePromptTest, TextInputRules) {
     EXPECT_EQ(PromptText("ENTER NAME", "HINT", "WOR", uint8_t(c.maximum)), c.result) << c.keys;
   }
   device.Type("A");
-  device.TypeExtended(KeyUp);  // swallowed whole, not an 'H'
+  device.TypeExtended(KeyPgUp);  // swallowed whole, not an 'I'
   device.Type("B\r");
   EXPECT_EQ(PromptText("ENTER NAME", "HINT", "WOR", 3), "AB");
 }
@@ -136,6 +138,181 @@ TEST_F(ConsolePromptTest, TextPromptHintWrapsAtFortyColumns) {
   EXPECT_EQ(lastShown().trimmed(16, 1, 40), "NOTE TI-86 DISPLAYS ONLY 22 CHARS ON THE");
   EXPECT_EQ(lastShown().trimmed(17, 1, 40), "FIRST LINE");
   EXPECT_EQ(lastShown().trimmed(18, 1, 40), "ENTER FOR DEFAULT:");
+}
+
+// Extended keys as the device delivers them, and the editing control keys.
+const std::string Left{'\0', char(KeyLeft)}, Right{'\0', char(KeyRight)}, Home{'\0', char(KeyHome)},
+    End{'\0', char(KeyEnd)}, Del{'\0', char(KeyDel)}, Up{'\0', char(KeyUp)}, Down{'\0', char(KeyDown)},
+    PgDn{'\0', char(KeyPgDn)};
+const std::string CtrlA(1, KeyCtrlA), CtrlE(1, KeyCtrlE), CtrlD(1, KeyCtrlD), CtrlW(1, KeyCtrlW),
+    CtrlU(1, KeyCtrlU), CtrlK(1, KeyCtrlK);
+
+std::string Times(int n, const std::string& key) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += key;
+  return out;
+}
+
+TEST_F(ConsolePromptTest, TextLineEditsLikeAShellLine) {
+  struct Case {
+    std::string keys;  // Enter follows
+    std::string result;
+    std::string shown;  // the input row just before Enter
+    int cursor;         // the cursor's column then (row 19)
+  } cases[] = {
+      {"TUNELS" + Times(3, Left) + "N", "TUNNELS", "> TUNNELS", 7},  // insert in the middle
+      {"TUNNNELS" + Home + Times(3, Right) + Del, "TUNNELS", "> TUNNELS", 6},
+      {"TUNNNELS" + Times(4, Left) + CtrlD, "TUNNELS", "> TUNNELS", 7},
+      {"TUNNNELS" + Times(4, Left) + "\b", "TUNNELS", "> TUNNELS", 6},
+      {"UNNELS" + Home + "T" + End + "!", "TUNNELS!", "> TUNNELS!", 11},
+      {"UNNELS" + CtrlA + "T" + CtrlE + "!", "TUNNELS!", "> TUNNELS!", 11},
+      {"AC" + Left + PgDn + "B", "ABC", "> ABC", 5},  // other extended keys swallowed in the middle too
+      {Left + "A" + Right + Right + "B" + Del + CtrlD, "AB", "> AB", 5},  // nothing beyond the ends
+      {"TUNNELS OF DOOM" + CtrlW, "TUNNELS OF ", "> TUNNELS OF", 14},
+      {"TUNNELS OF DOOM  " + CtrlW + CtrlW, "TUNNELS ", "> TUNNELS", 11},
+      {"TUNNELS OF DOOM" + Times(5, Left) + CtrlW, "TUNNELS  DOOM", "> TUNNELS  DOOM", 11},
+      {"  " + CtrlW + "X", "X", "> X", 4},
+      {"OLD NEW" + Times(3, Left) + CtrlU, "NEW", "> NEW", 3},
+      {"NEW OLD" + Times(4, Left) + CtrlK, "NEW", "> NEW", 6},
+      {"NEW" + CtrlA + CtrlK + "X", "X", "> X", 4},
+      {"ABC" + Left + "\x1b" "X", "X", "> X", 4},  // Esc anywhere clears the whole line
+      {"ABC" + Down + "X", "X", "> X", 4},
+      {"ABC" + Left + Down, "WOR", ">", 3},       // emptied: Enter gives the default
+      {CtrlD + CtrlK + CtrlW + CtrlU, "WOR", ">", 3},
+      {Up + "\bM", "WOM", "> WOM", 6},             // Up brings the default back for editing
+      {"XYZ" + Up + Home + "A", "AWOR", "> AWOR", 4},
+      {Up + Down + Up, "WOR", "> WOR", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.keys));
+    device.ClearScript();
+    device.Snapshots.clear();
+    device.Type(c.keys + "\r");
+    EXPECT_EQ(PromptText("ENTER NAME", "HINT", "WOR", 20), c.result);
+    EXPECT_EQ(lastShown().trimmed(19, 1, 40), c.shown);
+    EXPECT_EQ(device.Snapshots.back().CursorColumn, c.cursor);
+    EXPECT_EQ(device.Snapshots.back().CursorRow, 19);
+    EXPECT_EQ(State.Console.Row, 6);  // Enter moved below the line, wherever the cursor was
+  }
+}
+
+TEST_F(ConsolePromptTest, TextLineHoldsAtMost126Characters) {
+  device.Type(std::string(126, 'X') + Times(60, Left) + "AB" + End + "C\r");  // a full line takes no more
+  EXPECT_EQ(PromptText("ENTER END MESSAGE", "MAX 255 CHARS", "", 255), std::string(126, 'X'));
+  const Screen s = lastShown();
+  EXPECT_EQ(s.row(19, 1, 40), "> " + std::string(38, 'X'));  // 2 + 126 cells: rows 19 to 22
+  EXPECT_EQ(s.row(22, 1, 40), std::string(8, 'X') + std::string(32, ' '));
+  EXPECT_EQ(device.Snapshots.back().CursorColumn, 9);
+  EXPECT_EQ(device.Snapshots.back().CursorRow, 22);
+
+  // The same line with the cursor in the middle: a deleted character makes room for one insert.
+  device.ClearScript();
+  device.Type(std::string(126, 'X') + Times(40, Left) + "\bAB\r");
+  EXPECT_EQ(PromptText("ENTER END MESSAGE", "MAX 255 CHARS", "", 255),
+            std::string(85, 'X') + "A" + std::string(40, 'X'));
+}
+
+TEST_F(ConsolePromptTest, UpBringsBackTheLineLastRefused) {
+  device.Type("WORMS\r" + Up);
+  device.Type("\b\b\r");
+  EXPECT_EQ(PromptText("ENTER HISCORE NAME", "3 LETTERS", "DIG", 3), "WOR");
+  const Screen s = lastShown();
+  EXPECT_EQ(s.trimmed(15, 1, 40), "OH NO, THAT'S TOO MUCH!");
+  EXPECT_EQ(s.trimmed(20, 1, 40), "> WOR");
+  EXPECT_EQ(Screen(device.Snapshots[device.Snapshots.size() - 3]).trimmed(20, 1, 40), "> WORMS");
+
+  // The last of several refusals; a refused default is the line refused.
+  device.ClearScript();
+  device.Type("ABCDEF\rABCD\r" + Up + "\r\r" + Up);
+  device.Type("\r\r" + Up + "\b\b\b\b\r");
+  EXPECT_EQ(PromptText("ENTER HISCORE NAME", "3 LETTERS", "TOOLONG", 3), "TOO");
+}
+
+TEST_F(ConsolePromptTest, CharactersPastTheMaximumShowInTheHintColour) {
+  device.Type("BCDEF" + Home + "A" + End + "\b\x1b\r");
+  EXPECT_EQ(PromptText("ENTER HISCORE NAME", "3 LETTERS", "WOR", 3), "WOR");
+  // The screen after "BCDEF", after the A put before it, and after the F erased.
+  const Screen typed(device.Snapshots[5]);
+  EXPECT_EQ(typed.row(19, 1, 8), "> BCDEF ");
+  EXPECT_EQ(Colours(typed, 19, 1, 8), "7777788F");  // F: the cleared area, never written
+  const Screen inserted(device.Snapshots[8]);
+  EXPECT_EQ(inserted.row(19, 1, 9), "> ABCDEF ");
+  EXPECT_EQ(Colours(inserted, 19, 1, 9), "77777888F");
+  EXPECT_EQ(device.Snapshots[8].CursorColumn, 4);
+  const Screen erased(device.Snapshots[11]);  // the erased cell is a plain blank again
+  EXPECT_EQ(erased.row(19, 1, 9), "> ABCDE  ");
+  EXPECT_EQ(Colours(erased, 19, 1, 9), "77777887F");
+  EXPECT_EQ(erased.bg(8, 19), 0);
+}
+
+// The longest prompt of the main menu: caption and hint fill their rows, the default takes two.
+struct LowPrompt {
+  std::string caption = "ENTER NEW DESCRIPTION FOR THIS LEVELFILE";
+  std::string hint = "DISPLAYED AT THE LEVEL-SELECTION SCREEN.";
+  std::string defaultText = std::string(64, 'D');
+};
+
+TEST_F(ConsolePromptTest, ALineThatNeedsRowsBelowTheAreaScrollsItUp) {
+  const LowPrompt p;
+  const std::string line = std::string(50, 'A') + std::string(70, 'B');
+  device.Type(line + "\r" + Up);  // refused; the prompt shows again one row lower, "> " on row 23
+  device.Type(Home + CtrlK);
+  device.Type("X\r");
+  EXPECT_EQ(PromptText(p.caption, p.hint, p.defaultText, 64), "X");
+
+  // Typed straight, the line scrolls the area as soon as its next cell is below it, as ever.
+  const Screen typed(device.Snapshots[117]);  // 117 characters: the cursor on the area's last cell
+  EXPECT_EQ(typed.trimmed(15, 1, 40), "ENTER NEW DESCRIPTION FOR THIS LEVELFILE");
+  EXPECT_EQ(typed.row(24, 1, 40), std::string(39, 'B') + " ");
+  const Screen scrolled(device.Snapshots[118]);
+  EXPECT_EQ(scrolled.trimmed(15, 1, 40), "");  // the caption's empty second row
+  EXPECT_EQ(scrolled.row(23, 1, 40), std::string(40, 'B'));
+  EXPECT_EQ(device.Snapshots[118].CursorColumn, 1);
+  EXPECT_EQ(device.Snapshots[118].CursorRow, 24);
+
+  // Up after the refusal: 2 + 120 cells and the cursor's need four rows; the area scrolls two.
+  const Screen recalled(device.Snapshots[123]);
+  EXPECT_EQ(recalled.trimmed(15, 1, 40), "");
+  EXPECT_EQ(recalled.trimmed(16, 1, 40), "DISPLAYED AT THE LEVEL-SELECTION SCREEN.");
+  EXPECT_EQ(recalled.row(21, 1, 40), "> " + std::string(38, 'A'));
+  EXPECT_EQ(recalled.row(22, 1, 40), std::string(12, 'A') + std::string(28, 'B'));
+  EXPECT_EQ(recalled.row(23, 1, 40), std::string(40, 'B'));
+  EXPECT_EQ(recalled.row(24, 1, 40), std::string(2, 'B') + std::string(38, ' '));
+  EXPECT_EQ(Colours(recalled, 22, 1, 40), std::string(26, '7') + std::string(14, '8'));  // 64 in 7
+  EXPECT_EQ(device.Snapshots[123].CursorColumn, 3);
+  EXPECT_EQ(device.Snapshots[123].CursorRow, 24);
+  EXPECT_EQ(device.Snapshots[125].CursorColumn, 3);  // Home
+  EXPECT_EQ(device.Snapshots[125].CursorRow, 21);
+  const Screen killed(device.Snapshots[126]);  // emptied: the area stays where it scrolled to
+  EXPECT_EQ(killed.trimmed(21, 1, 40), ">");
+  for (int row : {22, 23, 24}) EXPECT_EQ(killed.trimmed(row, 1, 40), "");
+  EXPECT_EQ(lastShown().trimmed(21, 1, 40), "> X");
+  for (const Snapshot& shot : device.Snapshots) {  // nothing outside the prompt area changed
+    const Screen s(shot);
+    EXPECT_EQ(s.row(14, 1, 40), "INPUT" + std::string(35, ' '));
+    for (int row = 2; row <= 24; ++row) EXPECT_EQ(s.ch(41, row), VerticalRule);
+  }
+}
+
+TEST_F(ConsolePromptTest, EditingAScrolledLineKeepsTheCursorOnItsCharacter) {
+  const LowPrompt p;
+  // 118 characters scroll the area once; 30 to the left the cursor is on row 23, column 11.
+  device.Type(std::string(118, 'A') + Times(30, Left) + "B" + CtrlE + Times(9, "\b") + "\r");
+  EXPECT_EQ(PromptText(p.caption, p.hint, p.defaultText, 126),
+            std::string(88, 'A') + "B" + std::string(21, 'A'));
+  const Snapshot& left = device.Snapshots[118 + 60];
+  EXPECT_EQ(left.CursorColumn, 11);
+  EXPECT_EQ(left.CursorRow, 23);
+  const Snapshot& inserted = device.Snapshots[118 + 61];  // on the A after the B
+  EXPECT_EQ(inserted.CursorColumn, 12);
+  EXPECT_EQ(Screen(inserted).row(23, 10, 13), "ABAA");
+  EXPECT_EQ(Screen(inserted).row(24, 1, 2), "A ");  // the line grew into row 24
+  const Screen shortened = lastShown();
+  EXPECT_EQ(shortened.row(21, 1, 40), "> " + std::string(38, 'A'));
+  EXPECT_EQ(shortened.trimmed(23, 1, 40), std::string(10, 'A') + "B" + std::string(21, 'A'));
+  EXPECT_EQ(shortened.trimmed(24, 1, 40), "");
+  EXPECT_EQ(device.Snapshots.back().CursorColumn, 33);
+  EXPECT_EQ(device.Snapshots.back().CursorRow, 23);
 }
 
 }  // namespace

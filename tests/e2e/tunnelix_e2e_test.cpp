@@ -33,6 +33,17 @@ struct TunnelixE2E : ::testing::Test {
     ASSERT_TRUE(pane.WaitFor("CUSTOM WORM LEVEL"));
   }
 
+  // From the main menu: the exit menu, save, quit, and the shell again.
+  void SaveAndQuit(const TmuxPane& pane) const {
+    pane.Press("Escape");
+    ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
+    pane.Type("2");
+    pane.Type("3");
+    ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
+    pane.Type("Y");
+    ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  }
+
   void ExpectCookedMode(const TmuxPane& pane) const {
     pane.Line("clear; stty -a");
     ASSERT_TRUE(pane.WaitFor("icanon"));
@@ -56,13 +67,8 @@ TEST_F(TunnelixE2E, NewUserCreatesRetitlesSavesAndQuits) {
   ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
   pane.Line("Tunnels of Doom");
   ASSERT_TRUE(pane.WaitFor("TUNNELS OF DOOM"));
-  pane.Press("Escape");
-  ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
-  pane.Type("2");
-  pane.Type("3");
-  ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
-  pane.Type("Y");
-  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  SaveAndQuit(pane);
+  if (HasFatalFailure()) return;
 
   std::string after = pane.Screen();
   EXPECT_NE(after.find("EXITING TUNNELIX 0.53.\nBYEBYE..\n"), std::string::npos) << after;
@@ -71,6 +77,32 @@ TEST_F(TunnelixE2E, NewUserCreatesRetitlesSavesAndQuits) {
   ASSERT_EQ(bytes.size(), 1177u);
   EXPECT_EQ(bytes.substr(16, 16), "\x0FTunnels of Doom");
   ExpectCookedMode(pane);
+}
+
+// A typo in the middle of a title is fixed in place with the cursor keys, as in a shell.
+TEST_F(TunnelixE2E, TypoInTheMiddleOfATitleIsFixedWithLeftAndDelete) {
+  TmuxPane pane(dir);
+  Start(pane);
+  CreateWormLevel(pane);
+  pane.Type("1");
+  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
+  pane.Type("Tunnels off Doom");
+  ASSERT_TRUE(pane.WaitFor("> Tunnels off Doom"));
+  for (int i = 0; i < 6; ++i) pane.Press("Left");  // onto the second f
+  pane.Press("DC");
+  ASSERT_TRUE(pane.WaitFor("> Tunnels of Doom "));
+  EXPECT_EQ(pane.Run({"display", "-p", "-t", "0", "#{cursor_x}"}), "12\n");  // on the space, column 13
+  pane.Press("End");
+  pane.Type("!");
+  ASSERT_TRUE(pane.WaitFor("> Tunnels of Doom!"));
+  pane.Press("BSpace");
+  pane.Press("Enter");
+  ASSERT_TRUE(pane.WaitFor("TUNNELS OF DOOM"));
+  SaveAndQuit(pane);
+  if (HasFatalFailure()) return;
+  std::string bytes = Read("WORMLVL1.LVL");
+  ASSERT_EQ(bytes.size(), 1177u);
+  EXPECT_EQ(bytes.substr(16, 16), "\x0FTunnels of Doom");
 }
 
 // SIGTERM, Ctrl-C (SIGINT from the terminal) and SIGHUP while a document is open: a copy beside the

@@ -38,7 +38,8 @@ const KeyCase keyCases[] = {
     {"\x7f", {8}},
     {"\x08", {8}},
     {"\t", {9}},
-    {"\x01\x02\x00\x1c", {}},  // other control bytes never reach the program; NUL would look like a prefix
+    {"\x01\x05\x04\x17\x15\x0b", {1, 5, 4, 23, 21, 11}},  // the line editing keys Ctrl-A, E, D, W, U, K
+    {"\x02\x1c\x0f\x12\x00", {}},  // other control bytes never reach the program; NUL would look like a prefix
     {"\x1b\x1b", {27}},          // the second Esc waits for its own deadline
     // cursor keys, CSI and SS3
     {"\x1b[A", {0, 72}}, {"\x1bOA", {0, 72}},
@@ -61,6 +62,9 @@ const KeyCase keyCases[] = {
     // kitty keyboard protocol
     {"\x1b[27u", {27}}, {"\x1b[27;5u", {27}}, {"\x1b[13u", {13}}, {"\x1b[127u", {8}},
     {"\x1b[57414u", {13}}, {"\x1b[57419u", {0, 72}}, {"\x1b[57426u", {0, 83}}, {"\x1b[97;3u", {}},
+    {"\x1b[97;5u", {1}}, {"\x1b[101;5u", {5}}, {"\x1b[100;5u", {4}}, {"\x1b[119;5u", {23}},
+    {"\x1b[117;5u", {21}}, {"\x1b[107;5u", {11}}, {"\x1b[97;6u", {1}},  // Ctrl-A .. Ctrl-K, with Shift too
+    {"\x1b[98;5u", {}}, {"\x1b[97;7u", {}}, {"\x1b[97;9u", {}},  // Ctrl-B; Ctrl-Alt-A; Super-A
     // UTF-8 letters: their code page 437 byte, or nothing
     {"\xc3\xa9", {0x82}}, {"\xc3\x89", {0x90}}, {"\xc3\xbc", {0x81}}, {"\xc3\x9f", {0xE1}},
     {"\xc3\xb1", {0xA4}}, {"\xc2\xa3", {0x9C}}, {"\xce\xb2", {0xE1}},
