@@ -217,18 +217,26 @@ void NcursesBytes(benchmark::State& st) {
   Report(st, f);
 }
 
+// Ours as three terminals get it: one that answered nothing (today's safe output), tmux (background
+// erase, REP after ASCII) and xterm (background erase and REP).
+RenderOptions OptionsFor(ColourDepth depth, int terminal) {
+  RenderOptions o{depth, false, true};
+  o.BackgroundErase = terminal > 0;
+  o.Repeat = terminal == 1 ? RepeatSupport::AfterAscii : terminal == 2 ? RepeatSupport::Any : RepeatSupport::None;
+  return o;
+}
+
 void TunnelixBytes(benchmark::State& st) {
   ColourDepth depth = ColourDepth(st.range(0));
   Figures f;
-  for (auto _ : st) f = Ours(depth, RenderOptions{depth, false, true});
+  for (auto _ : st) f = Ours(depth, OptionsFor(depth, int(st.range(1))));
   Figures n = Ncurses(depth);
   Report(st, f);
   st.counters["first_screen_x_ncurses"] = double(f.FirstScreen) / double(n.FirstScreen);
   st.counters["updates_x_ncurses"] = double(f.Updates) / double(n.Updates);
 }
 
-#define DEPTHS ->Arg(int(ColourDepth::Ansi16))->Arg(int(ColourDepth::Xterm256))->Arg(int(ColourDepth::TrueColour))
-BENCHMARK(NcursesBytes) DEPTHS->Iterations(1);
-BENCHMARK(TunnelixBytes) DEPTHS->Iterations(1);
+BENCHMARK(NcursesBytes)->ArgName("depth")->DenseRange(0, 2)->Iterations(1);
+BENCHMARK(TunnelixBytes)->ArgNames({"depth", "terminal"})->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Iterations(1);
 
 }  // namespace

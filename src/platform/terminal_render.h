@@ -40,10 +40,15 @@ struct RenderState {
   int CursorShown = -1;  // -1 unknown
 };
 
+// Where REP (CSI n b, the last character again) is known to work: tmux repeats only ASCII.
+enum class RepeatSupport : uint8_t { None, AfterAscii, Any };
+
 struct RenderOptions {
   ColourDepth Depth = ColourDepth::TrueColour;
   bool SynchronizedOutput = false;
   bool LineFeedMovesDown = true;  // false where the terminal turns LF into CR LF (output processing on)
+  bool BackgroundErase = false;   // erased cells take the current background (EL, EL1, ECH, ED)
+  RepeatSupport Repeat = RepeatSupport::None;
 };
 
 // The bytes that show `want`; empty when nothing changed. Updates `state` to what was sent.
