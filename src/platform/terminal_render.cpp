@@ -459,7 +459,9 @@ std::string RenderFrame(const TermGrid& want, RenderState& st, const RenderOptio
   return out;
 }
 
-bool TerminalTooSmall(int width, int height) { return width < TextColumns || height < TextRows; }
+int ShownTextRows(int height) { return height == TextRows - 1 ? TextRows - 1 : TextRows; }
+
+bool TerminalTooSmall(int width, int height) { return width < TextColumns || height < TextRows - 1; }
 
 namespace {
 
@@ -472,27 +474,62 @@ void PutText(TermGrid& g, int y, const std::string& text) {
   }
 }
 
+// The text in lines of at most `width` characters, broken at spaces (a longer word is cut).
+std::vector<std::string> Wrapped(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.find(' ', at), text.size());
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && int(line.size() + 1 + word.size()) > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+    while (int(line.size()) > width) {
+      lines.push_back(line.substr(0, size_t(width)));
+      line.erase(0, size_t(width));
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// The notice for a terminal too small for the text screen: its size, the size needed and the way
+// out, wrapped to the width and centred. Where the height is short the terminal's size goes first.
+void PutTooSmallNotice(TermGrid& g) {
+  int width = std::max(1, g.Width);
+  std::vector<std::string> size = Wrapped("Terminal too small: " + std::to_string(g.Width) + "x" + std::to_string(g.Height), width);
+  std::vector<std::string> lines = Wrapped("Tunnelix needs " + std::to_string(TextColumns) + "x" + std::to_string(TextRows - 1), width);
+  for (std::string& line : Wrapped("Ctrl-C quits", width)) lines.push_back(std::move(line));
+  if (int(size.size() + lines.size()) <= g.Height) lines.insert(lines.begin(), size.begin(), size.end());
+  int top = std::max(0, (g.Height - int(lines.size())) / 2);
+  for (size_t i = 0; i < lines.size(); ++i) PutText(g, top + int(i), lines[i]);
+}
+
 }  // namespace
 
 TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth) {
   TermGrid g = BlankGrid(width, height);
   if (TerminalTooSmall(width, height)) {
-    int top = std::max(0, (g.Height - 2) / 2);
-    PutText(g, top, "Terminal too small: " + std::to_string(width) + "x" + std::to_string(height));
-    PutText(g, top + 1, "Tunnelix needs 80x25");
+    PutTooSmallNotice(g);
     return g;
   }
   uint32_t colour[16];
   for (int i = 0; i < 16; ++i) colour[i] = TerminalColour(device.Palette[i], depth);
-  int left = (width - TextColumns) / 2, top = (height - TextRows) / 2;
-  for (int r = 0; r < TextRows; ++r) {
+  int rows = ShownTextRows(height);
+  int left = (width - TextColumns) / 2, top = (height - rows) / 2;
+  for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < TextColumns; ++c) {
       const TextCell& cell = device.Text[r][c];
       g.At(left + c, top + r) = TermCell{Cp437Glyphs[cell.Char], colour[cell.Fg & 15], colour[cell.Bg & 7]};
     }
   }
   if (device.CursorVisible && device.CursorColumn >= 1 && device.CursorColumn <= TextColumns &&
-      device.CursorRow >= 1 && device.CursorRow <= TextRows) {
+      device.CursorRow >= 1 && device.CursorRow <= rows) {
     g.CursorVisible = true;
     g.CursorX = left + device.CursorColumn - 1;
     g.CursorY = top + device.CursorRow - 1;

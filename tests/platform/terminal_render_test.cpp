@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "emulated_terminal.h"
 #include "platform/scripted_device.h"
@@ -408,14 +409,75 @@ TEST(Renderer, ScreenCentredInALargerTerminalAndANoticeInASmallerOne) {
   EXPECT_EQ(big.CursorX, 12);
   EXPECT_EQ(big.CursorY, 4);
 
-  EmulatedTerminal term(80, 24);
+  EmulatedTerminal term(79, 30);
   RenderState state;
-  term.Feed(RenderFrame(ComposeTextScreen(device, 80, 24, ColourDepth::TrueColour), state, RenderOptions{}));
-  EXPECT_EQ(term.Row(11, 80), "                           Terminal too small: 80x24");
-  EXPECT_EQ(term.Row(12, 80), "                              Tunnelix needs 80x25");
+  term.Feed(RenderFrame(ComposeTextScreen(device, 79, 30, ColourDepth::TrueColour), state, RenderOptions{}));
+  EXPECT_EQ(term.Row(13, 79), "                           Terminal too small: 79x30");
+  EXPECT_EQ(term.Row(14, 79), "                             Tunnelix needs 80x24");
+  EXPECT_EQ(term.Row(15, 79), "                                 Ctrl-C quits");
   EXPECT_FALSE(term.cursorVisible);
   EXPECT_TRUE(TerminalTooSmall(79, 30));
+  EXPECT_TRUE(TerminalTooSmall(80, 23));
+  EXPECT_FALSE(TerminalTooSmall(80, 24));
   EXPECT_FALSE(TerminalTooSmall(80, 25));
+}
+
+// Many terminals open at 80x24, and tmux's status line makes an 80x25 window an 80x24 pane.
+TEST(Renderer, WithExactly24RowsTheStatusLineIsLeftOut) {
+  ScriptedDevice device;
+  FramePalette(device);
+  device.Text[0][0] = TextCell{'A', 15, 1};
+  device.Text[23][79] = TextCell{'Y', 15, 0};
+  device.Text[24][73] = TextCell{'v', 0, 1};
+  device.CursorColumn = 80;
+  device.CursorRow = 24;
+  for (int width : {80, 100}) {
+    SCOPED_TRACE(width);
+    TermGrid g = ComposeTextScreen(device, width, 24, ColourDepth::Xterm256);
+    int left = (width - 80) / 2;
+    EXPECT_EQ(uint32_t(g.At(left, 0).Glyph), uint32_t('A'));
+    EXPECT_EQ(uint32_t(g.At(left + 79, 23).Glyph), uint32_t('Y'));
+    for (const TermCell& c : g.Cells) EXPECT_NE(uint32_t(c.Glyph), uint32_t('v'));
+    EXPECT_TRUE(g.CursorVisible);
+    EXPECT_EQ(g.CursorX, left + 79);
+    EXPECT_EQ(g.CursorY, 23);
+  }
+  device.CursorRow = 25;  // on the status line, which is not shown
+  EXPECT_FALSE(ComposeTextScreen(device, 80, 24, ColourDepth::Xterm256).CursorVisible);
+  TermGrid full = ComposeTextScreen(device, 80, 26, ColourDepth::Xterm256);
+  EXPECT_EQ(uint32_t(full.At(73, 24).Glyph), uint32_t('v'));
+  EXPECT_EQ(ShownTextRows(24), 24);
+  EXPECT_EQ(ShownTextRows(25), 25);
+  EXPECT_EQ(ShownTextRows(60), 25);
+}
+
+// The notice always says the size needed and how to leave, however narrow the window.
+TEST(Renderer, TheTooSmallNoticeFitsANarrowWindow) {
+  struct Case {
+    int width, height;
+    std::vector<std::string> rows;  // the notice's lines, top to bottom, without their centring
+  };
+  const Case cases[] = {
+      {20, 10, {"Terminal too small:", "20x10", "Tunnelix needs 80x24", "Ctrl-C quits"}},
+      {20, 3, {"Tunnelix needs 80x24", "Ctrl-C quits"}},  // no room for the terminal's own size
+      {12, 12, {"Terminal too", "small: 12x12", "Tunnelix", "needs 80x24", "Ctrl-C quits"}},
+      {6, 12, {"Termin", "al too", "small:", "6x12", "Tunnel", "ix", "needs", "80x24", "Ctrl-C", "quits"}},
+  };
+  ScriptedDevice device;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    TermGrid g = ComposeTextScreen(device, c.width, c.height, ColourDepth::Xterm256);
+    std::vector<std::string> rows;
+    for (int y = 0; y < g.Height; ++y) {
+      std::string row;
+      for (int x = 0; x < g.Width; ++x) AppendUtf8(row, g.At(x, y).Glyph);
+      row.erase(0, row.find_first_not_of(' '));
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (!row.empty()) rows.push_back(row);
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_FALSE(g.CursorVisible);
+  }
 }
 
 TEST(Renderer, RedrawAfterResizeStartsFromAClearScreen) {
