@@ -294,6 +294,22 @@ std::string Copies(char32_t glyph, int n, const RenderOptions& options) {
   return s;
 }
 
+// The distinct colours, the most frequent first.
+std::vector<uint32_t> ByFrequency(const std::vector<uint32_t>& colours) {
+  std::vector<std::pair<uint32_t, int>> counts;
+  for (uint32_t key : colours) {
+    auto it = std::find_if(counts.begin(), counts.end(), [key](const auto& p) { return p.first == key; });
+    if (it == counts.end())
+      counts.push_back({key, 1});
+    else
+      ++it->second;
+  }
+  std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::vector<uint32_t> out;
+  for (const auto& c : counts) out.push_back(c.first);
+  return out;
+}
+
 struct Painter {
   const TermGrid& Want;
   RenderState& St;
@@ -370,19 +386,14 @@ struct Painter {
     return last + 1;
   }
 
-  // The whole screen from nothing: one erase in the commonest background where erasing fills with
-  // it (and the commonest foreground on it set too), else an erase to the terminal's own colours.
-  void Clear() {
-    uint32_t fg = DefaultColour, bg = DefaultColour;
-    if (Options.BackgroundErase) {
-      std::vector<uint32_t> backgrounds, foregrounds;
-      for (const TermCell& c : Want.Cells)
-        if (Erasable(c)) backgrounds.push_back(c.Bg);
-      bg = Commonest(backgrounds);
-      for (const TermCell& c : Want.Cells)
-        if (!IsBlank(c.Glyph) && c.Bg == bg) foregrounds.push_back(c.Fg);
-      fg = Commonest(foregrounds);
-    }
+  // The whole screen from nothing: one erase in `bg` (the terminal's own colours where erasing does
+  // not fill with the current background), with the commonest foreground on it set as well.
+  void Clear(uint32_t bg) {
+    std::vector<uint32_t> foregrounds;
+    for (const TermCell& c : Want.Cells)
+      if (!IsBlank(c.Glyph) && c.Bg == bg) foregrounds.push_back(c.Fg);
+    std::vector<uint32_t> common = ByFrequency(foregrounds);
+    uint32_t fg = common.empty() ? DefaultColour : common[0];
     Out += SgrFromReset(fg, bg, Options.Depth);
     Out += "\x1b[2J";
     St.Sent = BlankGrid(Want.Width, Want.Height);
@@ -393,20 +404,39 @@ struct Painter {
     St.Valid = true;
   }
 
-  // The most frequent colour; the terminal's own when there is none.
-  static uint32_t Commonest(const std::vector<uint32_t>& colours) {
-    std::vector<std::pair<uint32_t, int>> counts;
-    for (uint32_t key : colours) {
-      auto it = std::find_if(counts.begin(), counts.end(), [key](const auto& p) { return p.first == key; });
-      if (it == counts.end())
-        counts.push_back({key, 1});
-      else
-        ++it->second;
+  void Cells() {
+    for (int y = 0; y < Want.Height; ++y) {
+      for (int x = 0; x < Want.Width;) {
+        if (!Changed(x, y))
+          ++x;
+        else if (Options.BackgroundErase && Erasable(Want.At(x, y)))
+          x = Blank(x, y);
+        else
+          x = Write(x, y);
+      }
     }
-    auto best = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-    return best == counts.end() ? DefaultColour : best->first;
   }
 };
+
+// The backgrounds worth a try for the first erase: the two commonest of the blank cells, and the
+// terminal's own (the margins around a centred screen may cost more than the screen's own rows).
+std::vector<uint32_t> EraseCandidates(const TermGrid& want) {
+  std::vector<uint32_t> backgrounds;
+  for (const TermCell& c : want.Cells)
+    if (Erasable(c)) backgrounds.push_back(c.Bg);
+  std::vector<uint32_t> candidates = ByFrequency(backgrounds);
+  if (candidates.size() > 2) candidates.resize(2);
+  if (std::find(candidates.begin(), candidates.end(), DefaultColour) == candidates.end()) candidates.push_back(DefaultColour);
+  return candidates;
+}
+
+// The changed cells; after an erase in *eraseBg first where one is given.
+std::string Paint(const TermGrid& want, RenderState& st, const RenderOptions& options, const uint32_t* eraseBg) {
+  Painter p{want, st, options, {}};
+  if (eraseBg) p.Clear(*eraseBg);
+  p.Cells();
+  return std::move(p.Out);
+}
 
 }  // namespace
 
@@ -423,25 +453,30 @@ std::string SgrChange(uint32_t fromFg, uint32_t fromBg, uint32_t fg, uint32_t bg
 }
 
 std::string RenderFrame(const TermGrid& want, RenderState& st, const RenderOptions& options) {
-  Painter p{want, st, options, {}};
-  if (!st.Valid || st.Sent.Width != want.Width || st.Sent.Height != want.Height) p.Clear();
-  for (int y = 0; y < want.Height; ++y) {
-    for (int x = 0; x < want.Width;) {
-      if (!p.Changed(x, y))
-        ++x;
-      else if (options.BackgroundErase && Erasable(want.At(x, y)))
-        x = p.Blank(x, y);
-      else
-        x = p.Write(x, y);
+  std::string body;
+  if (st.Valid && st.Sent.Width == want.Width && st.Sent.Height == want.Height) {
+    body = Paint(want, st, options, nullptr);
+  } else {
+    // From nothing: each erase worth a try, the shortest result kept.
+    std::vector<uint32_t> candidates = options.BackgroundErase ? EraseCandidates(want) : std::vector<uint32_t>{DefaultColour};
+    RenderState best;
+    for (uint32_t bg : candidates) {
+      RenderState trial = st;
+      std::string bytes = Paint(want, trial, options, &bg);
+      if (bg == candidates[0] || bytes.size() < body.size()) {
+        body = std::move(bytes);
+        best = std::move(trial);
+      }
     }
+    st = std::move(best);
   }
   std::string out;
-  bool large = p.Out.size() >= LargeUpdateBytes;
+  bool large = body.size() >= LargeUpdateBytes;
   if (large && !options.SynchronizedOutput && st.CursorShown != 0) {
     out += "\x1b[?25l";  // no cursor flying over the screen while it is drawn
     st.CursorShown = 0;
   }
-  out += p.Out;
+  out += body;
   bool cursorInside = want.CursorVisible && want.CursorX >= 0 && want.CursorX < want.Width &&
                       want.CursorY >= 0 && want.CursorY < want.Height;
   if (cursorInside) {
