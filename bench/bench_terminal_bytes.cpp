@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "document/state.h"
 #include "platform/scripted_device.h"
+#include "platform/terminal_features.h"
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_render.h"
 
@@ -217,12 +218,15 @@ void NcursesBytes(benchmark::State& st) {
   Report(st, f);
 }
 
-// Ours as three terminals get it: one that answered nothing (today's safe output), tmux (background
-// erase, REP after ASCII) and xterm (background erase and REP).
+// Ours as three terminals get it, by the name they answer: one that answered nothing (the output
+// every terminal shows right), tmux (background erase, REP after ASCII) and xterm (both).
 RenderOptions OptionsFor(ColourDepth depth, int terminal) {
-  RenderOptions o{depth, false, true};
-  o.BackgroundErase = terminal > 0;
-  o.Repeat = terminal == 1 ? RepeatSupport::AfterAscii : terminal == 2 ? RepeatSupport::Any : RepeatSupport::None;
+  TerminalFeatures f;
+  f.Depth = depth;
+  f.Answered = terminal > 0;
+  f.Version = terminal == 1 ? "tmux 3.3a" : terminal == 2 ? "XTerm(379)" : "";
+  RenderOptions o = RenderOptionsFor(f);
+  o.LineFeedMovesDown = true;
   return o;
 }
 
