@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -128,6 +129,28 @@ void Change(Device& device, std::mt19937& random, int round) {
   }
 }
 
+// Sixty rounds of changes, each frame rendered as the setting says and handed on with the grid it
+// means; `take` returns false to stop.
+void RenderRounds(const Setting& s, unsigned seed, const std::function<bool(const TermGrid&, const std::string&)>& take) {
+  std::mt19937 random(seed);
+  ScriptedDevice device;
+  FramePalette(device);
+  Fill(device, random);
+  RenderState state;
+  RenderOptions options{s.depth, s.sync, s.lineFeeds, s.backgroundErase, s.repeat};
+  for (int round = 0; round < 60; ++round) {
+    if (round > 0) {
+      Change(device, random, round);
+      device.CursorColumn = 1 + int(random() % TextColumns);
+      device.CursorRow = 1 + int(random() % TextRows);
+      device.CursorVisible = round % 4 != 1;
+    }
+    TermGrid grid = ComposeTextScreen(device, s.width, s.height, s.depth);
+    SomeInTerminalColours(grid, random, round);
+    if (!take(grid, RenderFrame(grid, state, options))) return;
+  }
+}
+
 TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInAnEmulator) {
   const Setting settings[] = {
       {ColourDepth::TrueColour, true, 80, 25, true, false, RepeatSupport::None},
@@ -142,29 +165,15 @@ TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInAnEmulator) {
   for (const Setting& s : settings) {
     SCOPED_TRACE(testing::Message() << "depth " << int(s.depth) << " erase " << s.backgroundErase << " repeat "
                                     << int(s.repeat) << " " << s.width << "x" << s.height);
-    std::mt19937 random(7);
-    ScriptedDevice device;
-    FramePalette(device);
-    Fill(device, random);
     EmulatedTerminal term(s.width, s.height);
-    RenderState state;
-    RenderOptions options{s.depth, s.sync, s.lineFeeds, s.backgroundErase, s.repeat};
     std::string all;
-    for (int round = 0; round < 60; ++round) {
-      if (round > 0) {
-        Change(device, random, round);
-        device.CursorColumn = 1 + int(random() % TextColumns);
-        device.CursorRow = 1 + int(random() % TextRows);
-        device.CursorVisible = round % 4 != 1;
-      }
-      TermGrid grid = ComposeTextScreen(device, s.width, s.height, s.depth);
-      SomeInTerminalColours(grid, random, round);
-      std::string bytes = RenderFrame(grid, state, options);
+    RenderRounds(s, 7, [&](const TermGrid& grid, const std::string& bytes) {
       term.Feed(bytes);
       all += bytes;
       ExpectShows(term, grid, s.depth);
-      if (HasFailure()) return;
-    }
+      return !HasFailure();
+    });
+    if (HasFailure()) return;
     // The erases and repeats were exercised, and only where the terminal has them.
     std::string finals = CsiFinals(all);
     everything += all;
@@ -202,22 +211,7 @@ TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInPyte) {
   {
     std::ofstream file(path, std::ios::binary);
     for (const Setting& s : settings) {
-      std::mt19937 random(5);
-      ScriptedDevice device;
-      FramePalette(device);
-      Fill(device, random);
-      RenderState state;
-      RenderOptions options{s.depth, s.sync, s.lineFeeds, s.backgroundErase, s.repeat};
-      for (int round = 0; round < 60; ++round) {
-        if (round > 0) {
-          Change(device, random, round);
-          device.CursorColumn = 1 + int(random() % TextColumns);
-          device.CursorRow = 1 + int(random() % TextRows);
-          device.CursorVisible = round % 4 != 1;
-        }
-        TermGrid grid = ComposeTextScreen(device, s.width, s.height, s.depth);
-        SomeInTerminalColours(grid, random, round);
-        std::string bytes = RenderFrame(grid, state, options);
+      RenderRounds(s, 5, [&](const TermGrid& grid, const std::string& bytes) {
         file << "frame " << grid.Width << ' ' << grid.Height << ' ' << int(s.depth) << ' ' << bytes.size() << ' '
              << grid.CursorVisible << ' ' << grid.CursorX << ' ' << grid.CursorY << '\n'
              << bytes << '\n' << std::hex;
@@ -229,7 +223,8 @@ TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInPyte) {
           file << '\n';
         }
         file << std::dec;
-      }
+        return true;
+      });
     }
   }
   std::string command = std::string("/usr/bin/python3 ") + TUNNELIX_SOURCE_DIR "/tests/platform/pyte_check.py " + path;
