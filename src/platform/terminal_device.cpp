@@ -58,6 +58,7 @@ int64_t NowMs() {
 
 void Take(Session& s) {
   TakeTerminal(s.Features.KittyKeyboard, s.Features.LinuxConsole);
+  if (s.Options.SynchronizedOutput) NoteModeOn(TerminalMode::SynchronizedOutput);
   s.Render.Valid = false;
   s.Render.CursorShown = 0;
 }
@@ -200,11 +201,8 @@ void PresentSoon(Session& s, const Device& d) {
   if (NowMs() - s.LastPresentMs >= FrameIntervalMs) Present(s, d);
 }
 
-// Keys typed while the notice for a too small terminal is shown are not the program's.
-bool HasKey(Session& s, const Device& d) {
-  if (TextTooSmall(s, d)) s.Keys.clear();
-  return !s.Keys.empty();
-}
+// Keys typed while the notice for a too small terminal is shown wait for the screen to come back.
+bool HasKey(const Session& s, const Device& d) { return !TextTooSmall(s, d) && !s.Keys.empty(); }
 
 // One burst of queries, then the replies until the device attributes came or the time is up.
 void Probe(Session& s) {
@@ -230,10 +228,8 @@ TerminalDevice::TerminalDevice() {
   s.Device = this;
   s.IsTerminal = isatty(TerminalInputFd) && isatty(TerminalOutputFd);
   bool haveModes = SaveTerminalModes();
-  s.Options.LineFeedMovesDown = s.IsTerminal && haveModes;  // raw mode turns output processing off
 
   s.Features = FeaturesFromEnvironment();
-  s.Options.Depth = s.Features.Depth;
   if (s.Features.EscDelayMs >= 0) s.Decoder.EscDelayMs = s.Features.EscDelayMs;
 
   InstallSignalHandlers();
@@ -244,12 +240,14 @@ TerminalDevice::TerminalDevice() {
   Take(s);
   if (s.IsTerminal && !s.Features.LinuxConsole) {
     Probe(s);
-    s.Options.SynchronizedOutput = s.Features.SynchronizedOutput;
     if (s.Features.KittyKeyboard) {
       s.Decoder.KittyKeyboard = true;
       PushKittyKeyboard();
     }
   }
+  s.Options = RenderOptionsFor(s.Features);
+  s.Options.LineFeedMovesDown = s.IsTerminal && haveModes;  // raw mode turns output processing off
+  if (s.Options.SynchronizedOutput) NoteModeOn(TerminalMode::SynchronizedOutput);
   ReadSize(s);
   ServiceSignals(s);
 }

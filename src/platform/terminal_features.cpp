@@ -12,6 +12,7 @@ constexpr char ProbeBurst[] =
     "\x1b[?1016$p"
     "\x1b[?2026$p"
     "\x1b[?u"
+    "\x1b[>q"
     "\x1b[c";
 
 std::vector<int> ReplyNumbers(std::string_view body) {
@@ -32,6 +33,21 @@ std::vector<int> ReplyNumbers(std::string_view body) {
   return out;
 }
 
+// The terminals whose XTVERSION answer starts so, and what they are known to do: erase with the
+// current background; repeat the last character (tmux only an ASCII one).
+struct KnownTerminal {
+  std::string_view Name;
+  bool BackgroundErase;
+  RepeatSupport Repeat;
+};
+constexpr KnownTerminal KnownTerminals[] = {
+    {"XTerm(", true, RepeatSupport::Any},
+    {"kitty(", true, RepeatSupport::Any},
+    {"tmux ", true, RepeatSupport::AfterAscii},
+};
+
+constexpr size_t MaxVersion = 64;
+
 }  // namespace
 
 std::string_view ProbeQueries() { return std::string_view(ProbeBurst, sizeof ProbeBurst - 1); }
@@ -42,7 +58,13 @@ bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures&
     std::string_view v(r);
     if (v.size() < 3) continue;
     char final = v.back();
-    if (v.substr(0, 3) == "\x1b_G") {
+    if (v.substr(0, 4) == "\x1bP>|") {  // XTVERSION: DCS > | name ST
+      f.Version.clear();
+      for (char c : v.substr(4)) {
+        if (c == '\x1b' || c == '\x07' || f.Version.size() >= MaxVersion) break;
+        if (c >= 0x20 && c < 0x7F) f.Version += c;
+      }
+    } else if (v.substr(0, 3) == "\x1b_G") {
       if (v.find("i=31") != std::string_view::npos && v.find(";OK") != std::string_view::npos)
         f.KittyGraphics = true;
     } else if (v.substr(0, 3) == "\x1b[?" && final == 'c') {
@@ -91,4 +113,17 @@ TerminalFeatures FeaturesFromEnvironment() {
     if (end != e && ms >= 0 && ms <= 10000) f.EscDelayMs = int(ms);
   }
   return f;
+}
+
+RenderOptions RenderOptionsFor(const TerminalFeatures& f) {
+  RenderOptions o;
+  o.Depth = f.Depth;
+  o.SynchronizedOutput = f.SynchronizedOutput;
+  o.BackgroundErase = f.LinuxConsole;
+  for (const KnownTerminal& known : KnownTerminals) {
+    if (f.LinuxConsole || f.Version.compare(0, known.Name.size(), known.Name) != 0) continue;
+    o.BackgroundErase = known.BackgroundErase;
+    o.Repeat = known.Repeat;
+  }
+  return o;
 }

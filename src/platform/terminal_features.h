@@ -20,6 +20,7 @@ struct TerminalFeatures {
   ColourDepth Depth = ColourDepth::Ansi16;
   int EscDelayMs = -1;               // ESCDELAY, or -1 for the decoder's own wait
   bool LinuxConsole = false;         // TERM=linux: no alternate screen, nothing answers a probe
+  std::string Version;               // the name and version XTVERSION answered ("XTerm(379)"), or empty
 };
 
 // The queries of the start-up probe, in one burst that ends with the device attributes request.
@@ -30,3 +31,7 @@ bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures&
 ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* term);
 // The features the environment decides: colour depth, TUNNELIX_GRAPHICS, ESCDELAY, TERM=linux.
 TerminalFeatures FeaturesFromEnvironment();
+// How the renderer may drive this terminal. Background erase and REP only where the terminal said
+// which it is and that one is known to have them (xterm, kitty, tmux; the Linux console by TERM);
+// any other, and one that answered nothing, gets the output every terminal shows right.
+RenderOptions RenderOptionsFor(const TerminalFeatures& features);

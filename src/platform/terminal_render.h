@@ -40,10 +40,15 @@ struct RenderState {
   int CursorShown = -1;  // -1 unknown
 };
 
+// Where REP (CSI n b, the last character again) is known to work: tmux repeats only ASCII.
+enum class RepeatSupport : uint8_t { None, AfterAscii, Any };
+
 struct RenderOptions {
   ColourDepth Depth = ColourDepth::TrueColour;
   bool SynchronizedOutput = false;
   bool LineFeedMovesDown = true;  // false where the terminal turns LF into CR LF (output processing on)
+  bool BackgroundErase = false;   // erased cells take the current background (EL, EL1, ECH, ED)
+  RepeatSupport Repeat = RepeatSupport::None;
 };
 
 // The bytes that show `want`; empty when nothing changed. Updates `state` to what was sent.
@@ -58,10 +63,14 @@ uint8_t SixToEight(uint8_t v);
 // The RGB values the nearest-colour search assumes for the 16 ANSI colours and the 256 xterm colours.
 uint32_t XtermColourRgb(int index);
 
-// The text memory centred in a terminal of the given size, with the hardware cursor; a terminal
-// smaller than 80x25 gets a notice with its size instead.
+// The text memory centred in a terminal of the given size, with the hardware cursor. A terminal of
+// exactly 24 rows (an 80x24 window, tmux's pane in an 80x25 one) shows rows 1-24 without the status
+// line, which holds only the version; a smaller one gets a notice with its size, the size needed and
+// how to leave.
 TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth);
 // The graphics surface as half blocks ('▀': top pixel as foreground, bottom as background),
 // shrunk by the smallest whole factor that fits, keeping each block's highest palette index.
 TermGrid ComposeGraphicsScreen(const Device& device, int width, int height, ColourDepth depth);
 bool TerminalTooSmall(int width, int height);
+// How many rows of the text screen a terminal of this height shows.
+int ShownTextRows(int height);

@@ -16,14 +16,41 @@ volatile sig_atomic_t ClearOnGiveBack = 0;
 bool HaveTermios = false;
 struct termios OriginalTermios;
 
+// The alternate screen, autowrap off, the cursor hidden; their reset goes last, after the colours
+// (which every frame sets) and the modes noted on.
 constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-constexpr char ResetSequence[] =
-    "\x1b[?2026l\x1b[0m\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1016l\x1b[?25h\x1b[?7h\x1b[?1049l";
+constexpr char ColoursReset[] = "\x1b[0m";
+constexpr char EnterReset[] = "\x1b[?25h\x1b[?7h\x1b[?1049l";
 // Where leaving the alternate screen does nothing, the last screen is cleared instead, so that the
 // farewell and the shell start at the top of an empty screen rather than over the old menus.
 constexpr char ClearSequence[] = "\x1b[H\x1b[2J";
 constexpr char KittyPush[] = "\x1b[>1u";  // disambiguate: Esc arrives as CSI 27 u
 constexpr char KittyPop[] = "\x1b[<u";
+
+// The reset of each TerminalMode, in its order; and which are on.
+constexpr const char* ModeResets[] = {"\x1b[?2026l", "\x1b[?1000l", "\x1b[?1002l", "\x1b[?1003l", "\x1b[?1006l", "\x1b[?1016l"};
+constexpr int ModeCount = int(sizeof ModeResets / sizeof ModeResets[0]);
+volatile sig_atomic_t ModeOn[ModeCount] = {};
+
+// Appends a C string; plain loops only, so that the signal handlers may use it.
+size_t Append(char* out, size_t at, size_t capacity, const char* text) {
+  for (; *text && at < capacity; ++text) out[at++] = *text;
+  return at;
+}
+
+// Everything that gives the terminal back, into `out`: the kitty keyboard popped (on the alternate
+// screen, where it was pushed), the modes that are on, the colours, the screen; the clear last.
+size_t ComposeReset(char* out, size_t capacity) {
+  size_t n = 0;
+  if (KittyPushed) n = Append(out, n, capacity, KittyPop);
+  if (ModeOn[int(TerminalMode::SynchronizedOutput)]) n = Append(out, n, capacity, ModeResets[0]);
+  n = Append(out, n, capacity, ColoursReset);
+  for (int i = 1; i < ModeCount; ++i)
+    if (ModeOn[i]) n = Append(out, n, capacity, ModeResets[i]);
+  n = Append(out, n, capacity, EnterReset);
+  if (ClearOnGiveBack) n = Append(out, n, capacity, ClearSequence);
+  return n;
+}
 
 }  // namespace
 
@@ -77,27 +104,24 @@ void PushKittyKeyboard() {
 
 void GiveBackTerminal() {
   if (!Taken) return;
-  std::string reset;
-  if (KittyPushed) reset += KittyPop;
-  reset += ResetSequence;
-  if (ClearOnGiveBack) reset += ClearSequence;
-  WriteAll(TerminalOutputFd, reset);
+  char reset[256];
+  WriteAll(TerminalOutputFd, reset, ComposeReset(reset, sizeof reset));
   if (HaveTermios) tcsetattr(TerminalInputFd, TCSADRAIN, &OriginalTermios);
   Taken = 0;
   KittyPushed = 0;
+  for (volatile sig_atomic_t& on : ModeOn) on = 0;
 }
 
 void EmergencyRestore() {
   if (!Taken) return;
   Taken = 0;
-  if (KittyPushed) {
-    ssize_t ignored = write(TerminalOutputFd, KittyPop, sizeof KittyPop - 1);
-    (void)ignored;
-  }
-  ssize_t ignored = write(TerminalOutputFd, ResetSequence, sizeof ResetSequence - 1);
-  if (ClearOnGiveBack) ignored = write(TerminalOutputFd, ClearSequence, sizeof ClearSequence - 1);
+  char reset[256];
+  ssize_t ignored = write(TerminalOutputFd, reset, ComposeReset(reset, sizeof reset));
   (void)ignored;
   if (HaveTermios) tcsetattr(TerminalInputFd, TCSANOW, &OriginalTermios);
 }
+
+void NoteModeOn(TerminalMode mode) { ModeOn[int(mode)] = 1; }
+void NoteModeOff(TerminalMode mode) { ModeOn[int(mode)] = 0; }
 
 bool TerminalTaken() { return Taken != 0; }

@@ -64,6 +64,8 @@ struct EmulatedTerminal {
 inline bool SameColour(const VTermColor& seen, uint32_t meant, bool background, ColourDepth depth) {
   if (meant == DefaultColour)
     return background ? VTERM_COLOR_IS_DEFAULT_BG(&seen) : VTERM_COLOR_IS_DEFAULT_FG(&seen);
+  if (depth == ColourDepth::TrueColour && VTERM_COLOR_IS_INDEXED(&seen))  // the cube's exact colours, shorter
+    return seen.indexed.idx >= 16 && XtermColourRgb(seen.indexed.idx) == meant;
   if (depth == ColourDepth::TrueColour)
     return VTERM_COLOR_IS_RGB(&seen) && seen.rgb.red == (meant >> 16 & 255) &&
            seen.rgb.green == (meant >> 8 & 255) && seen.rgb.blue == (meant & 255);

@@ -73,7 +73,7 @@ struct PtyProgram {
   int width, height;
   EmulatedTerminal screen;
   std::string output;
-  enum Answer { Minimal, Full, Kitty, Silent } answer;  // how the "terminal" answers the start-up probe
+  enum Answer { Minimal, Full, Kitty, XTerm, Tmux, Silent } answer;  // how the "terminal" answers the probe
   bool answered = false;
   termios initial;
 
@@ -114,6 +114,8 @@ struct PtyProgram {
       answered = true;
       Send(answer == Full    ? "\x1b[?2026;2$y\x1b[?1016;2$y\x1b[?62;4;22c"
            : answer == Kitty ? "\x1b_Gi=31;OK\x1b\\\x1b[?0u\x1b[?62c"
+           : answer == XTerm ? "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
+           : answer == Tmux  ? "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"
                              : "\x1b[?1;2c");
     }
   }
@@ -279,31 +281,39 @@ TEST(TerminalPty, CtrlZStopsWithTheTerminalRestoredAndResumesWithARedraw) {
   EXPECT_TRUE(p.Restored());
 }
 
-TEST(TerminalPty, ATooSmallTerminalShowsANoticeAndTakesNoKeys) {
+TEST(TerminalPty, ATooSmallTerminalShowsANoticeAndKeepsTheKeysForLater) {
   PtyProgram p("keys");
   ASSERT_TRUE(p.WaitForText("READY"));
-  winsize small{};
-  small.ws_col = 78;
-  small.ws_row = 24;
-  ioctl(p.master, TIOCSWINSZ, &small);
-  p.Signal(SIGWINCH);
-  ASSERT_TRUE(p.WaitForText("Terminal too small: 78x24")) << p.ScreenText();
+  auto resize = [&](int w, int h) {
+    winsize ws{};
+    ws.ws_col = uint16_t(w);
+    ws.ws_row = uint16_t(h);
+    ioctl(p.master, TIOCSWINSZ, &ws);
+    vterm_set_size(p.screen.vt, h, w);
+    p.width = w;
+    p.height = h;
+    p.Signal(SIGWINCH);
+  };
+  // 80x24 is large enough: everything but the status line (the version).
+  resize(80, 24);
+  ASSERT_TRUE(p.WaitFor([&] { return p.screen.Row(2, 80).rfind("READY ", 0) == 0; })) << p.ScreenText();
+  EXPECT_EQ(p.screen.Row(0, 80).substr(0, 9), "\xe2\x94\x80\xe2\x94\x80\xe2\x94\x80");  // the title bar on top
+  EXPECT_EQ(p.ScreenText().find("v0.53"), std::string::npos);
+  EXPECT_EQ(p.ScreenText().find("too small"), std::string::npos);
+  resize(20, 12);
+  ASSERT_TRUE(p.WaitForText("Terminal too small:")) << p.ScreenText();
+  EXPECT_NE(p.ScreenText().find("Tunnelix needs 80x24"), std::string::npos) << p.ScreenText();
+  EXPECT_NE(p.ScreenText().find("Ctrl-C quits"), std::string::npos) << p.ScreenText();
   p.Send("zz");
   p.Pump(200);
-  winsize large{};
-  large.ws_col = 90;
-  large.ws_row = 28;
-  ioctl(p.master, TIOCSWINSZ, &large);
-  vterm_set_size(p.screen.vt, 28, 90);
-  p.height = 28;
-  p.width = 90;
-  p.Signal(SIGWINCH);
-  ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
+  EXPECT_EQ(p.ScreenText().find("[122]"), std::string::npos);  // not taken while the notice shows
+  resize(90, 28);
+  ASSERT_TRUE(p.WaitForText("[122][122]")) << p.ScreenText();  // typed meanwhile, taken now
   p.Send("c");
-  ASSERT_TRUE(p.WaitForText("[99]"));
-  EXPECT_EQ(p.ScreenText().find("[122]"), std::string::npos);  // the z typed meanwhile never arrived
+  ASSERT_TRUE(p.WaitForText("[122][122][99]"));
   EXPECT_EQ(p.ScreenText().find("too small"), std::string::npos);
   EXPECT_NE(p.ScreenText().find("     READY"), std::string::npos);  // centred anew: (90-80)/2 columns
+  EXPECT_NE(p.ScreenText().find("v0.53"), std::string::npos);
 }
 
 TEST(TerminalPty, ClosingTheTerminalWindowEndsLikeSighup) {
@@ -331,6 +341,63 @@ TEST(TerminalPty, ProbeRepliesAreRememberedAndUsed) {
   ASSERT_TRUE(silent.WaitForText("READY"));
   EXPECT_NE(silent.ScreenText().find("FEATURES: NONE"), std::string::npos) << silent.ScreenText();
   EXPECT_EQ(silent.output.find("\x1b[?2026h"), std::string::npos);
+}
+
+// A terminal that names itself gets what it is known to have; the screen is the same either way.
+TEST(TerminalPty, TheTerminalsNameDecidesBackgroundEraseAndRepeat) {
+  size_t plainBytes = 0;
+  for (PtyProgram::Answer answer : {PtyProgram::Minimal, PtyProgram::XTerm, PtyProgram::Tmux}) {
+    SCOPED_TRACE(int(answer));
+    PtyProgram p("keys", answer);
+    ASSERT_TRUE(p.WaitForText("READY"));
+    p.Pump(200);
+    size_t bytes = p.output.size();
+    // The status line (row 25 of the screen centred in 100x30) in colour 1 as the frame set it, the
+    // rest black: erased or written, the cells are the same.
+    for (int x = 10; x < 90; ++x) {
+      ASSERT_TRUE(SameColour(p.screen.Cell(x, 26).bg, 124, true, ColourDepth::Xterm256)) << x;
+      ASSERT_TRUE(SameColour(p.screen.Cell(x, 20).bg, 16, true, ColourDepth::Xterm256)) << x;
+    }
+    EXPECT_TRUE(SameColour(p.screen.Cell(5, 20).bg, DefaultColour, true, ColourDepth::Xterm256));
+    // REP (CSI n b) and what it repeats: ASCII, or a line of '─'.
+    bool repeatsAscii = false, repeatsLine = false, erases = false;
+    for (size_t at = p.output.find("\x1b[c"); (at = p.output.find("\x1b[", at + 1)) != std::string::npos;) {
+      size_t end = p.output.find_first_not_of("0123456789", at + 2);
+      if (end == std::string::npos) break;
+      erases |= p.output[end] == 'X' || p.output[end] == 'K';
+      if (p.output[end] != 'b') continue;
+      repeatsAscii |= uint8_t(p.output[at - 1]) < 0x80;
+      repeatsLine |= p.output.compare(at - 3, 3, "\xe2\x94\x80") == 0;
+    }
+    if (answer == PtyProgram::Minimal) {
+      plainBytes = bytes;
+      EXPECT_FALSE(repeatsAscii || repeatsLine || erases);
+    } else {
+      EXPECT_TRUE(erases);
+      EXPECT_LT(bytes, plainBytes / 2);
+      EXPECT_EQ(repeatsLine, answer == PtyProgram::XTerm);  // tmux repeats only ASCII
+    }
+    p.Send("q");
+    EXPECT_EQ(p.Wait(), 0);
+  }
+}
+
+// The way out turns off what was turned on and nothing else.
+TEST(TerminalPty, TheExitResetsOnlyTheModesThatWereSet) {
+  for (PtyProgram::Answer answer : {PtyProgram::Minimal, PtyProgram::Full}) {
+    SCOPED_TRACE(int(answer));
+    PtyProgram p("keys", answer);
+    ASSERT_TRUE(p.WaitForText("READY"));
+    p.Send("q");
+    EXPECT_EQ(p.Wait(), 0);
+    size_t leave = p.output.rfind("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    const std::string reset = answer == PtyProgram::Full ? "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"
+                                                         : "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+    EXPECT_EQ(p.output.rfind(reset), leave + 8 - reset.size()) << testing::PrintToString(p.output.substr(leave - 40));
+    EXPECT_EQ(p.output.find("\x1b[?1000l"), std::string::npos);  // no mouse mode was ever on
+    EXPECT_EQ(p.output.find("\x1b[?1016l"), std::string::npos);
+  }
 }
 
 TEST(TerminalPty, EscDelayFromTheEnvironment) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "emulated_terminal.h"
 #include "platform/scripted_device.h"
@@ -48,45 +53,183 @@ void ExpectShows(const EmulatedTerminal& term, const TermGrid& grid, ColourDepth
   }
 }
 
+// The final bytes of the CSI sequences in the output, each once ('K' for EL, '1K' for EL1).
+std::string CsiFinals(const std::string& bytes) {
+  std::string finals;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+    if (bytes[i] != '\x1b' || bytes[i + 1] != '[') continue;
+    size_t end = bytes.find_first_not_of("0123456789;?$", i + 2);
+    if (end == std::string::npos) break;
+    std::string final = bytes.substr(end, 1);
+    if (final == "K" && bytes.compare(i + 2, 1, "1") == 0) final = "1K";
+    if (finals.find(" " + final + " ") == std::string::npos) finals += " " + final + " ";
+  }
+  return finals;
+}
+
+// Some cells in the terminal's own colours, as the margins and the too-small notice have them.
+void SomeInTerminalColours(TermGrid& grid, std::mt19937& random, int round) {
+  if (round % 7 != 3) return;
+  for (int i = 0; i < 20; ++i) {
+    TermCell& c = grid.At(int(random() % unsigned(grid.Width)), int(random() % unsigned(grid.Height)));
+    c.Glyph = U"AZ─ "[random() % 4];
+    if (i % 3 != 1) c.Fg = DefaultColour;
+    if (i % 3 != 2) c.Bg = DefaultColour;
+  }
+}
+
 struct Setting {
   ColourDepth depth;
   bool sync;
   int width, height;
   bool lineFeeds;
+  bool backgroundErase;
+  RepeatSupport repeat;
 };
 
-TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInAnEmulator) {
-  const Setting settings[] = {{ColourDepth::TrueColour, true, 80, 25, true},
-                              {ColourDepth::Xterm256, false, 100, 30, true},
-                              {ColourDepth::Ansi16, false, 81, 26, false}};
-  for (const Setting& s : settings) {
-    SCOPED_TRACE(int(s.depth));
-    std::mt19937 random(7);
-    ScriptedDevice device;
-    FramePalette(device);
-    Fill(device, random);
-    EmulatedTerminal term(s.width, s.height);
-    RenderState state;
-    RenderOptions options{s.depth, s.sync, s.lineFeeds};
-    for (int round = 0; round < 30; ++round) {
-      if (round > 0) {
-        int changes = round % 3 == 0 ? 400 : 1 + round % 7;
-        for (int i = 0; i < changes; ++i) {
-          // Mostly a few colours and glyphs, so that runs, gaps and moves of every kind occur.
-          TextCell& cell = device.Text[random() % TextRows][random() % TextColumns];
-          cell = round % 2 ? TextCell{uint8_t(random()), uint8_t(random() % 16), uint8_t(random() % 8)}
-                           : TextCell{uint8_t(" ->\xC4"[random() % 4]), uint8_t(7 + random() % 2 * 7), 0};
-        }
-        device.CursorColumn = 1 + int(random() % TextColumns);
-        device.CursorRow = 1 + int(random() % TextRows);
-        device.CursorVisible = round % 4 != 1;
+// Changes of the kinds screens make: scattered cells, a box cleared to one background (a prompt
+// closing), a line of one glyph (a frame), a word over a blank row.
+void Change(Device& device, std::mt19937& random, int round) {
+  auto cell = [&] { return TextCell{uint8_t(random()), uint8_t(random() % 16), uint8_t(random() % 8)}; };
+  switch (round % 5) {
+    case 0:
+    case 1: {
+      int changes = round % 3 == 0 ? 400 : 1 + round % 7;
+      for (int i = 0; i < changes; ++i) {
+        // Mostly a few colours and glyphs, so that runs, gaps and moves of every kind occur.
+        TextCell& c = device.Text[random() % TextRows][random() % TextColumns];
+        c = round % 2 ? cell() : TextCell{uint8_t(" ->\xC4"[random() % 4]), uint8_t(7 + random() % 2 * 7), 0};
       }
-      TermGrid grid = ComposeTextScreen(device, s.width, s.height, s.depth);
-      term.Feed(RenderFrame(grid, state, options));
-      ExpectShows(term, grid, s.depth);
-      if (HasFailure()) return;
+      break;
+    }
+    case 2: {
+      int row = int(random() % TextRows), from = int(random() % TextColumns), to = int(random() % TextColumns);
+      TextCell c{uint8_t("\xC4=\xCD "[random() % 4]), uint8_t(random() % 16), uint8_t(random() % 3)};
+      for (int x = std::min(from, to); x <= std::max(from, to); ++x) device.Text[row][x] = c;
+      break;
+    }
+    case 3: {
+      int top = int(random() % TextRows), left = int(random() % TextColumns);
+      int bottom = std::min(TextRows - 1, top + int(random() % 12)), right = std::min(TextColumns - 1, left + int(random() % 60));
+      if (random() % 3 == 0) left = 0;
+      if (random() % 3 == 0) right = TextColumns - 1;
+      uint8_t bg = uint8_t(random() % 3);
+      for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) device.Text[y][x] = TextCell{' ', uint8_t(random() % 16), bg};
+      break;
+    }
+    case 4: {
+      int row = int(random() % TextRows);
+      for (auto& c : device.Text[row]) c = TextCell{' ', 7, 0};
+      const char* word = "FILE VERSION: 53";
+      int at = int(random() % 60);
+      for (int i = 0; word[i]; ++i) device.Text[row][at + i] = TextCell{uint8_t(word[i]), uint8_t(7 + i % 2), 0};
+      break;
     }
   }
+}
+
+// Sixty rounds of changes, each frame rendered as the setting says and handed on with the grid it
+// means; `take` returns false to stop.
+void RenderRounds(const Setting& s, unsigned seed, const std::function<bool(const TermGrid&, const std::string&)>& take) {
+  std::mt19937 random(seed);
+  ScriptedDevice device;
+  FramePalette(device);
+  Fill(device, random);
+  RenderState state;
+  RenderOptions options{s.depth, s.sync, s.lineFeeds, s.backgroundErase, s.repeat};
+  for (int round = 0; round < 60; ++round) {
+    if (round > 0) {
+      Change(device, random, round);
+      device.CursorColumn = 1 + int(random() % TextColumns);
+      device.CursorRow = 1 + int(random() % TextRows);
+      device.CursorVisible = round % 4 != 1;
+    }
+    TermGrid grid = ComposeTextScreen(device, s.width, s.height, s.depth);
+    SomeInTerminalColours(grid, random, round);
+    if (!take(grid, RenderFrame(grid, state, options))) return;
+  }
+}
+
+TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInAnEmulator) {
+  const Setting settings[] = {
+      {ColourDepth::TrueColour, true, 80, 25, true, false, RepeatSupport::None},
+      {ColourDepth::Xterm256, false, 100, 30, true, false, RepeatSupport::None},
+      {ColourDepth::Ansi16, false, 81, 26, false, false, RepeatSupport::None},
+      {ColourDepth::TrueColour, true, 80, 25, true, true, RepeatSupport::Any},
+      {ColourDepth::Xterm256, false, 80, 25, true, true, RepeatSupport::AfterAscii},
+      {ColourDepth::Xterm256, false, 100, 30, true, true, RepeatSupport::Any},
+      {ColourDepth::Ansi16, false, 81, 26, false, true, RepeatSupport::None},
+  };
+  std::string everything;
+  for (const Setting& s : settings) {
+    SCOPED_TRACE(testing::Message() << "depth " << int(s.depth) << " erase " << s.backgroundErase << " repeat "
+                                    << int(s.repeat) << " " << s.width << "x" << s.height);
+    EmulatedTerminal term(s.width, s.height);
+    std::string all;
+    RenderRounds(s, 7, [&](const TermGrid& grid, const std::string& bytes) {
+      term.Feed(bytes);
+      all += bytes;
+      ExpectShows(term, grid, s.depth);
+      return !HasFailure();
+    });
+    if (HasFailure()) return;
+    // The erases and repeats were exercised, and only where the terminal has them.
+    std::string finals = CsiFinals(all);
+    everything += all;
+    auto uses = [&](const char* final) { return finals.find(" " + std::string(final) + " ") != std::string::npos; };
+    EXPECT_EQ(uses("X"), s.backgroundErase) << finals;
+    if (!s.backgroundErase) {
+      EXPECT_FALSE(uses("K") || uses("1K")) << finals;
+    } else if (s.width == TextColumns) {  // else the margins keep the terminal's colours: no row ends blank
+      EXPECT_TRUE(uses("K") && uses("1K")) << finals;
+    }
+    EXPECT_EQ(uses("b"), s.repeat != RepeatSupport::None) << finals;
+  }
+  // Every kind of move was exercised.
+  std::string finals = CsiFinals(everything);
+  for (const char* used : {" A ", " B ", " C ", " D ", " G ", " H "})
+    EXPECT_NE(finals.find(used), std::string::npos) << "no" << used << "in" << finals;
+  EXPECT_NE(everything.find("\x1bM"), std::string::npos);
+  EXPECT_NE(everything.find('\b'), std::string::npos);
+  EXPECT_NE(everything.find('\n'), std::string::npos);
+  EXPECT_NE(everything.find('\r'), std::string::npos);
+}
+
+// The same frames through a second emulator, pyte (which has no REP): tests/platform/pyte_check.py.
+TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInPyte) {
+  const Setting settings[] = {
+      {ColourDepth::Xterm256, false, 80, 25, true, true, RepeatSupport::None},
+      {ColourDepth::TrueColour, true, 100, 30, true, true, RepeatSupport::None},
+      {ColourDepth::TrueColour, false, 80, 25, true, false, RepeatSupport::None},
+      {ColourDepth::Ansi16, false, 81, 26, true, true, RepeatSupport::None},
+  };
+  char path[] = "/tmp/tunnelix-pyte-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    std::ofstream file(path, std::ios::binary);
+    for (const Setting& s : settings) {
+      RenderRounds(s, 5, [&](const TermGrid& grid, const std::string& bytes) {
+        file << "frame " << grid.Width << ' ' << grid.Height << ' ' << int(s.depth) << ' ' << bytes.size() << ' '
+             << grid.CursorVisible << ' ' << grid.CursorX << ' ' << grid.CursorY << '\n'
+             << bytes << '\n' << std::hex;
+        for (int y = 0; y < grid.Height; ++y) {
+          for (int x = 0; x < grid.Width; ++x) {
+            const TermCell& c = grid.At(x, y);
+            file << uint32_t(c.Glyph) << ':' << c.Fg << ':' << c.Bg << ' ';
+          }
+          file << '\n';
+        }
+        file << std::dec;
+        return true;
+      });
+    }
+  }
+  std::string command = std::string("/usr/bin/python3 ") + TUNNELIX_SOURCE_DIR "/tests/platform/pyte_check.py " + path;
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  unlink(path);
 }
 
 TEST(Renderer, AllCodePage437BytesAsTheirGlyphsAndNoRawControlBytes) {
@@ -147,6 +290,45 @@ TEST(Renderer, SmallChangesCostFewBytesAndNoChangeCostsNothing) {
   EXPECT_EQ(RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), state, options), "\x1b[6C");  // from column 1 of row 1
 }
 
+TEST(Renderer, CursorMovesTakeTheShortestForm) {
+  struct Case {
+    int fromX, fromY, toX, toY;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {10, 5, 16, 5, "\x1b[6C"},     // CUF
+      {10, 5, 12, 5, "  "},           // over cells that already have the colours
+      {10, 5, 9, 5, "\b"},            // BS
+      {10, 5, 7, 5, "\b\b\b"},
+      {40, 5, 30, 5, "\x1b[10D"},      // CUB
+      {10, 5, 2, 5, "\r  "},          // CR, then over cells with the colours
+      {10, 5, 0, 5, "\r"},
+      {10, 5, 10, 6, "\n"},           // LF, no output processing in raw mode
+      {10, 5, 10, 8, "\n\n\n"},
+      {10, 5, 10, 4, "\x1bM"},        // RI
+      {10, 5, 10, 2, "\x1b[3A"},      // CUU
+      {10, 20, 10, 2, "\x1b[3d"},     // VPA: CUU would be 5 bytes
+      {10, 5, 0, 6, "\n\r"},
+      {10, 5, 9, 4, "\x1bM\b"},
+      {-1, 5, 50, 5, "\x1b[51G"},     // HPA from a column not known (after the last one)
+      {-1, 5, 0, 6, "\n\r"},
+      {10, 5, 60, 20, "\x1b[21;61H"}, // CUP
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fromX << "," << c.fromY << " to " << c.toX << "," << c.toY);
+    ScriptedDevice device;  // blank: grey on black
+    RenderState state;
+    RenderOptions options{ColourDepth::Xterm256, false};
+    device.CursorColumn = std::max(c.fromX, 0) + 1;
+    device.CursorRow = c.fromY + 1;
+    RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), state, options);
+    if (c.fromX < 0) state.CurX = -1;
+    device.CursorColumn = c.toX + 1;
+    device.CursorRow = c.toY + 1;
+    EXPECT_EQ(RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), state, options), c.bytes);
+  }
+}
+
 TEST(Renderer, SynchronizedOutputBracketsEachFrame) {
   ScriptedDevice device;
   FramePalette(device);
@@ -156,6 +338,55 @@ TEST(Renderer, SynchronizedOutputBracketsEachFrame) {
   EXPECT_EQ(frame.rfind("\x1b[?2026h", 0), 0u);
   EXPECT_EQ(frame.substr(frame.size() - 8), "\x1b[?2026l");
   EXPECT_EQ(RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), state, options), "");
+}
+
+TEST(Renderer, SmallUpdatesGoOutBareAndLargeOnesHideTheCursorOrAreSynchronized) {
+  for (bool sync : {false, true}) {
+    SCOPED_TRACE(sync);
+    ScriptedDevice device;
+    FramePalette(device);
+    std::mt19937 random(3);
+    Fill(device, random);
+    RenderState state;
+    RenderOptions options{ColourDepth::Xterm256, sync, true, true, RepeatSupport::Any};
+    // A prompt: the cursor where the typing goes, a letter in the prompt's colours typed there.
+    for (int c = 1; c <= 40; ++c) device.Text[18][c - 1] = TextCell{' ', 7, 0};
+    device.Text[18][0] = TextCell{'>', 7, 0};
+    device.CursorColumn = 3;
+    device.CursorRow = 19;
+    std::string first = RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), state, options);
+    if (sync) {
+      EXPECT_EQ(first.rfind("\x1b[?2026h", 0), 0u);
+      EXPECT_EQ(first.find("\x1b[?25l"), std::string::npos);
+    } else {
+      EXPECT_EQ(first.rfind("\x1b[?25l", 0), 0u);
+    }
+    EXPECT_EQ(first.substr(first.size() - (sync ? 14 : 6)), sync ? "\x1b[?25h\x1b[?2026l" : "\x1b[?25h");
+    device.Text[18][2] = TextCell{'A', 7, 0};
+    device.CursorColumn = 4;
+    RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), state, options);  // sets the prompt's colour
+    device.Text[18][3] = TextCell{'B', 7, 0};
+    device.CursorColumn = 5;
+    EXPECT_EQ(RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), state, options), "B");
+    device.Text[18][3] = TextCell{' ', 7, 0};
+    device.CursorColumn = 4;
+    EXPECT_EQ(RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), state, options), "\b \b");
+  }
+}
+
+TEST(Renderer, BackgroundEraseStartsFromOneEraseInTheCommonestBackground) {
+  ScriptedDevice device;  // blank: grey on black, the cursor at the top left
+  device.Text[0][0] = TextCell{'A', 14, 0};
+  RenderState state;
+  RenderOptions options{ColourDepth::Xterm256, false, true, true};
+  EXPECT_EQ(RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), state, options),
+            "\x1b[0;38;5;227;48;5;16m\x1b[2J\x1b[HA\b\x1b[?25h");
+  // Without it: the erase to the terminal's own colours and every cell written.
+  RenderState plain;
+  options.BackgroundErase = false;
+  std::string bytes = RenderFrame(ComposeTextScreen(device, 80, 25, options.Depth), plain, options);
+  EXPECT_EQ(bytes.rfind("\x1b[?25l\x1b[0m\x1b[2J", 0), 0u);
+  EXPECT_GT(bytes.size(), 2000u);
 }
 
 TEST(Renderer, ScreenCentredInALargerTerminalAndANoticeInASmallerOne) {
@@ -173,14 +404,75 @@ TEST(Renderer, ScreenCentredInALargerTerminalAndANoticeInASmallerOne) {
   EXPECT_EQ(big.CursorX, 12);
   EXPECT_EQ(big.CursorY, 4);
 
-  EmulatedTerminal term(80, 24);
+  EmulatedTerminal term(79, 30);
   RenderState state;
-  term.Feed(RenderFrame(ComposeTextScreen(device, 80, 24, ColourDepth::TrueColour), state, RenderOptions{}));
-  EXPECT_EQ(term.Row(11, 80), "                           Terminal too small: 80x24");
-  EXPECT_EQ(term.Row(12, 80), "                              Tunnelix needs 80x25");
+  term.Feed(RenderFrame(ComposeTextScreen(device, 79, 30, ColourDepth::TrueColour), state, RenderOptions{}));
+  EXPECT_EQ(term.Row(13, 79), "                           Terminal too small: 79x30");
+  EXPECT_EQ(term.Row(14, 79), "                             Tunnelix needs 80x24");
+  EXPECT_EQ(term.Row(15, 79), "                                 Ctrl-C quits");
   EXPECT_FALSE(term.cursorVisible);
   EXPECT_TRUE(TerminalTooSmall(79, 30));
+  EXPECT_TRUE(TerminalTooSmall(80, 23));
+  EXPECT_FALSE(TerminalTooSmall(80, 24));
   EXPECT_FALSE(TerminalTooSmall(80, 25));
+}
+
+// Many terminals open at 80x24, and tmux's status line makes an 80x25 window an 80x24 pane.
+TEST(Renderer, WithExactly24RowsTheStatusLineIsLeftOut) {
+  ScriptedDevice device;
+  FramePalette(device);
+  device.Text[0][0] = TextCell{'A', 15, 1};
+  device.Text[23][79] = TextCell{'Y', 15, 0};
+  device.Text[24][73] = TextCell{'v', 0, 1};
+  device.CursorColumn = 80;
+  device.CursorRow = 24;
+  for (int width : {80, 100}) {
+    SCOPED_TRACE(width);
+    TermGrid g = ComposeTextScreen(device, width, 24, ColourDepth::Xterm256);
+    int left = (width - 80) / 2;
+    EXPECT_EQ(uint32_t(g.At(left, 0).Glyph), uint32_t('A'));
+    EXPECT_EQ(uint32_t(g.At(left + 79, 23).Glyph), uint32_t('Y'));
+    for (const TermCell& c : g.Cells) EXPECT_NE(uint32_t(c.Glyph), uint32_t('v'));
+    EXPECT_TRUE(g.CursorVisible);
+    EXPECT_EQ(g.CursorX, left + 79);
+    EXPECT_EQ(g.CursorY, 23);
+  }
+  device.CursorRow = 25;  // on the status line, which is not shown
+  EXPECT_FALSE(ComposeTextScreen(device, 80, 24, ColourDepth::Xterm256).CursorVisible);
+  TermGrid full = ComposeTextScreen(device, 80, 26, ColourDepth::Xterm256);
+  EXPECT_EQ(uint32_t(full.At(73, 24).Glyph), uint32_t('v'));
+  EXPECT_EQ(ShownTextRows(24), 24);
+  EXPECT_EQ(ShownTextRows(25), 25);
+  EXPECT_EQ(ShownTextRows(60), 25);
+}
+
+// The notice always says the size needed and how to leave, however narrow the window.
+TEST(Renderer, TheTooSmallNoticeFitsANarrowWindow) {
+  struct Case {
+    int width, height;
+    std::vector<std::string> rows;  // the notice's lines, top to bottom, without their centring
+  };
+  const Case cases[] = {
+      {20, 10, {"Terminal too small:", "20x10", "Tunnelix needs 80x24", "Ctrl-C quits"}},
+      {20, 3, {"Tunnelix needs 80x24", "Ctrl-C quits"}},  // no room for the terminal's own size
+      {12, 12, {"Terminal too", "small: 12x12", "Tunnelix", "needs 80x24", "Ctrl-C quits"}},
+      {6, 12, {"Termin", "al too", "small:", "6x12", "Tunnel", "ix", "needs", "80x24", "Ctrl-C", "quits"}},
+  };
+  ScriptedDevice device;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    TermGrid g = ComposeTextScreen(device, c.width, c.height, ColourDepth::Xterm256);
+    std::vector<std::string> rows;
+    for (int y = 0; y < g.Height; ++y) {
+      std::string row;
+      for (int x = 0; x < g.Width; ++x) AppendUtf8(row, g.At(x, y).Glyph);
+      row.erase(0, row.find_first_not_of(' '));
+      row.erase(row.find_last_not_of(' ') + 1);
+      if (!row.empty()) rows.push_back(row);
+    }
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_FALSE(g.CursorVisible);
+  }
 }
 
 TEST(Renderer, RedrawAfterResizeStartsFromAClearScreen) {
@@ -227,6 +519,30 @@ TEST(Colours, SixBitPaletteToTerminalColours) {
   EXPECT_EQ(ColourDepthFor(nullptr, nullptr, nullptr), ColourDepth::Ansi16);
 }
 
+TEST(Colours, OneShortestSgrPerChange) {
+  struct Case {
+    uint32_t fromFg, fromBg, fg, bg;
+    ColourDepth depth;
+    const char* bytes;
+  };
+  const uint32_t D = DefaultColour;
+  const Case cases[] = {
+      {D, D, 248, 16, ColourDepth::Xterm256, "\x1b[38;5;248;48;5;16m"},
+      {248, 16, 248, 16, ColourDepth::Xterm256, ""},
+      {248, 16, D, 16, ColourDepth::Xterm256, "\x1b[39m"},
+      {248, 16, D, D, ColourDepth::Xterm256, "\x1b[0m"},             // shorter than 39;49
+      {248, 16, D, 124, ColourDepth::Xterm256, "\x1b[0;48;5;124m"},  // shorter than 39;48;5;124
+      {7, 0, 15, 4, ColourDepth::Ansi16, "\x1b[97;44m"},
+      // 24-bit: what the 256-colour cube or grey ramp has exactly goes out indexed.
+      {D, D, 0xFFFFFF, 0x000000, ColourDepth::TrueColour, "\x1b[38;5;231;48;5;16m"},
+      {D, D, 0x080808, 0x767676, ColourDepth::TrueColour, "\x1b[38;5;232;48;5;243m"},
+      {D, D, 0xAAAAAA, 0xAF5F00, ColourDepth::TrueColour, "\x1b[38;2;170;170;170;48;5;130m"},
+      {D, 0x000000, 0xB2B282, 0x000000, ColourDepth::TrueColour, "\x1b[38;2;178;178;130m"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SgrChange(c.fromFg, c.fromBg, c.fg, c.bg, c.depth), c.bytes) << std::hex << c.fg << " " << c.bg;
+}
+
 TEST(Renderer, HalfBlocksForTheGraphicsSurface) {
   ScriptedDevice device;
   device.SetGraphicsMode();
@@ -249,7 +565,7 @@ TEST(NormalScreen, RowsWithColoursTrimmedAndReset) {
   device.Text[2][0] = TextCell{0xE1, 14, 1};
   std::string bytes = NormalScreenRows(device, 2, 3, ColourDepth::TrueColour);
   EXPECT_EQ(bytes,
-            "\x1b[38;2;170;170;170;48;2;0;0;0mEXITING TUNNELIX 0.53.\x1b[0m\n"
+            "\x1b[38;2;170;170;170;48;5;16mEXITING TUNNELIX 0.53.\x1b[0m\n"
             "\x1b[38;2;255;255;85;48;2;170;0;0m\xc3\x9f\x1b[0m\n");
   EXPECT_EQ(NormalScreenRows(device, 5, 4, ColourDepth::TrueColour), "");
   EXPECT_EQ(NormalScreenRows(device, 4, 4, ColourDepth::TrueColour), "\n");

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal_features.h"
+
+namespace {
+
+TEST(TerminalFeatures, TheProbeAsksForTheTerminalsNameBeforeTheDeviceAttributes) {
+  std::string_view q = ProbeQueries();
+  ASSERT_NE(q.find("\x1b[>q"), std::string_view::npos);
+  EXPECT_LT(q.find("\x1b[>q"), q.find("\x1b[c"));
+  EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c");  // last: its reply ends the wait
+}
+
+TEST(TerminalFeatures, TheNameIsReadFromTheXtversionReply) {
+  struct Case {
+    std::string reply;
+    std::string version;
+  };
+  const Case cases[] = {
+      {"\x1bP>|XTerm(379)\x1b\\", "XTerm(379)"},  // as xterm, kitty and tmux answer
+      {"\x1bP>|kitty(0.26.5)\x1b\\", "kitty(0.26.5)"},
+      {"\x1bP>|tmux 3.3a\x1b\\", "tmux 3.3a"},
+      {"\x1bP>|odd\x01\x7f name\x07", "odd name"},  // control bytes dropped; BEL ends it too
+      {"\x1bP>|" + std::string(200, 'x') + "\x1b\\", std::string(64, 'x')},
+      {"\x1bP1$r0m\x1b\\", ""},  // another DCS reply
+  };
+  for (const Case& c : cases) {
+    TerminalFeatures f;
+    EXPECT_FALSE(ReadProbeReplies({c.reply}, f));
+    EXPECT_EQ(f.Version, c.version);
+  }
+  TerminalFeatures f;
+  EXPECT_TRUE(ReadProbeReplies({"\x1bP>|XTerm(379)\x1b\\", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"}, f));
+  EXPECT_EQ(f.Version, "XTerm(379)");
+  EXPECT_TRUE(f.Answered);
+}
+
+TEST(TerminalFeatures, BackgroundEraseAndRepeatOnlyWhereTheTerminalSaidItHasThem) {
+  struct Case {
+    const char* version;
+    bool linuxConsole;
+    bool backgroundErase;
+    RepeatSupport repeat;
+  };
+  const Case cases[] = {
+      {"XTerm(379)", false, true, RepeatSupport::Any},
+      {"kitty(0.26.5)", false, true, RepeatSupport::Any},
+      {"tmux 3.3a", false, true, RepeatSupport::AfterAscii},
+      {"", false, false, RepeatSupport::None},  // answered nothing, or only the device attributes
+      {"foot(1.13.1)", false, false, RepeatSupport::None},  // not known here: the safe output
+      {"XTermish", false, false, RepeatSupport::None},
+      {"", true, true, RepeatSupport::None},  // the Linux console, by TERM: it is never probed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    TerminalFeatures f;
+    f.Version = c.version;
+    f.LinuxConsole = c.linuxConsole;
+    f.Answered = true;
+    RenderOptions o = RenderOptionsFor(f);
+    EXPECT_EQ(o.BackgroundErase, c.backgroundErase);
+    EXPECT_EQ(o.Repeat, c.repeat);
+  }
+  TerminalFeatures f;
+  f.Depth = ColourDepth::Xterm256;
+  f.SynchronizedOutput = true;
+  RenderOptions o = RenderOptionsFor(f);
+  EXPECT_EQ(o.Depth, ColourDepth::Xterm256);
+  EXPECT_TRUE(o.SynchronizedOutput);
+}
+
+}  // namespace
