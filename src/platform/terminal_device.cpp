@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/terminal_farewell.h"
+#include "platform/terminal_graphics.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_tty.h"
@@ -189,8 +190,11 @@ void Remember(Session& s, const Device& d) {
 void Present(Session& s, const Device& d) {
   if (Unchanged(s, d)) return;
   Remember(s, d);
-  TermGrid want = d.Mode == VideoMode::Graphics ? ComposeGraphicsScreen(d, s.Width, s.Height, s.Options.Depth)
-                                                : ComposeTextScreen(d, s.Width, s.Height, s.Options.Depth);
+  WindowMetrics window{s.Width, s.Height};
+  TermGrid want = d.Mode == VideoMode::Graphics
+                      ? ComposeGraphicsScreen(d, GraphicsGeometryFor(GraphicsMeans::Blocks, window, NoFollow, NoFollow, {}),
+                                              "", s.Options.Depth)
+                      : ComposeTextScreen(d, s.Width, s.Height, s.Options.Depth);
   std::string bytes = RenderFrame(want, s.Render, s.Options);
   if (bytes.empty()) return;
   WriteAll(TerminalOutputFd, bytes);
