@@ -78,7 +78,7 @@ void OpenKitty(benchmark::State& st) {
   for (auto _ : st) {
     RenderState state;
     bytes = TextBytes(d, g, state, "LEVEL 1  \"MULTI 1\"  128 X 57") +
-            KittyPlaceImage(KittyPixels(ShownPicture(d.Pixels, g), d.Palette, g.Zoom), g).size();
+            KittyPlaceImage(ShownPicture(d.Pixels, g), d.Palette, g).size();
   }
   Report(st, bytes);
 }
@@ -139,13 +139,13 @@ BENCHMARK(Img2SixelOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 void StepKitty(benchmark::State& st) {
   ScriptedDevice& d = PlacementScreen();
   GraphicsGeometry g = Geometry(GraphicsMeans::Kitty, Desktop, false);
-  RgbImage shown = KittyPixels(ShownPicture(d.Pixels, g), d.Palette, g.Zoom);
+  IndexedImage shown = ShownPicture(d.Pixels, g);
   size_t bytes = 0;
   int dx = 1;
   for (auto _ : st) {
     PlacementStep(dx = -dx);
-    RgbImage next = KittyPixels(ShownPicture(d.Pixels, g), d.Palette, g.Zoom);
-    bytes = KittyEditImage(next, ChangedRectangles(shown, next)).size();
+    IndexedImage next = ShownPicture(d.Pixels, g);
+    bytes = KittyEditImage(next, d.Palette, g, ChangedRectangles(shown, next)).size();
     shown = std::move(next);
   }
   Report(st, bytes);
@@ -155,12 +155,12 @@ BENCHMARK(StepKitty)->Unit(benchmark::kMillisecond);
 void BlinkKitty(benchmark::State& st) {
   ScriptedDevice& d = PlacementScreen();
   GraphicsGeometry g = Geometry(GraphicsMeans::Kitty, Desktop, false);
-  RgbImage shown = KittyPixels(ShownPicture(d.Pixels, g), d.Palette, g.Zoom);
+  IndexedImage shown = ShownPicture(d.Pixels, g);
   size_t bytes = 0;
   for (auto _ : st) {
     d.Pixels[100 * GraphicsWidth + 150] ^= 1;
-    RgbImage next = KittyPixels(ShownPicture(d.Pixels, g), d.Palette, g.Zoom);
-    bytes = KittyEditImage(next, ChangedRectangles(shown, next)).size();
+    IndexedImage next = ShownPicture(d.Pixels, g);
+    bytes = KittyEditImage(next, d.Palette, g, ChangedRectangles(shown, next)).size();
     shown = std::move(next);
   }
   Report(st, bytes);

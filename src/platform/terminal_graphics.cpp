@@ -326,26 +326,7 @@ std::string SixelImage(const IndexedImage& picture, const PaletteEntry palette[2
   return out;
 }
 
-// --- kitty graphics ---
-
-RgbImage KittyPixels(const IndexedImage& picture, const PaletteEntry palette[256], int zoom) {
-  zoom = std::max(1, zoom);
-  RgbImage image;
-  image.Width = picture.Width * zoom;
-  image.Height = picture.Height * zoom;
-  image.Pixels.resize(size_t(image.Width) * image.Height * 3);
-  uint8_t* out = image.Pixels.data();
-  for (int y = 0; y < image.Height; ++y) {
-    const uint8_t* row = picture.Pixels.data() + size_t(y / zoom) * picture.Width;
-    for (int x = 0; x < image.Width; ++x) {
-      const PaletteEntry& e = palette[row[x / zoom]];
-      *out++ = SixToEight(e.R);
-      *out++ = SixToEight(e.G);
-      *out++ = SixToEight(e.B);
-    }
-  }
-  return image;
-}
+// --- changed rectangles ---
 
 namespace {
 
@@ -353,20 +334,16 @@ namespace {
 // a few unchanged pixels, which compress to almost nothing.
 constexpr int MergeGap = 8;
 
-bool SamePixel(const RgbImage& a, const RgbImage& b, int x, int y) {
-  size_t i = (size_t(y) * a.Width + x) * 3;
-  return a.Pixels[i] == b.Pixels[i] && a.Pixels[i + 1] == b.Pixels[i + 1] && a.Pixels[i + 2] == b.Pixels[i + 2];
-}
-
 }  // namespace
 
-std::vector<PixelRect> ChangedRectangles(const RgbImage& before, const RgbImage& after) {
+std::vector<PixelRect> ChangedRectangles(const IndexedImage& before, const IndexedImage& after) {
   if (before.Width != after.Width || before.Height != after.Height) return {PixelRect{0, 0, after.Width, after.Height}};
   const int width = after.Width, height = after.Height;
+  auto at = [width](const IndexedImage& p, int x, int y) { return p.Pixels[size_t(y) * width + x]; };
   std::vector<uint8_t> rowChanged(static_cast<size_t>(height));
   for (int y = 0; y < height; ++y)
-    rowChanged[size_t(y)] = std::memcmp(before.Pixels.data() + size_t(y) * width * 3,
-                                        after.Pixels.data() + size_t(y) * width * 3, size_t(width) * 3) != 0;
+    rowChanged[size_t(y)] = std::memcmp(before.Pixels.data() + size_t(y) * width,
+                                        after.Pixels.data() + size_t(y) * width, size_t(width)) != 0;
   std::vector<PixelRect> rects;
   std::vector<uint8_t> columnChanged(static_cast<size_t>(width));
   for (int y = 0; y < height;) {
@@ -381,7 +358,7 @@ std::vector<PixelRect> ChangedRectangles(const RgbImage& before, const RgbImage&
     for (int r = top; r <= bottom; ++r)
       if (rowChanged[size_t(r)])
         for (int x = 0; x < width; ++x)
-          if (!SamePixel(before, after, x, r)) columnChanged[size_t(x)] = 1;
+          if (at(before, x, r) != at(after, x, r)) columnChanged[size_t(x)] = 1;
     for (int x = 0; x < width;) {
       if (!columnChanged[size_t(x)]) {
         ++x;
@@ -397,6 +374,8 @@ std::vector<PixelRect> ChangedRectangles(const RgbImage& before, const RgbImage&
   }
   return rects;
 }
+
+// --- kitty graphics ---
 
 namespace {
 
@@ -419,11 +398,24 @@ std::string Base64(const uint8_t* data, size_t size) {
   return out;
 }
 
-std::string Deflate(const std::vector<uint8_t>& data) {
+// A rectangle of the picture (picture pixels), enlarged, as 24-bit RGB compressed and in base64.
+std::string RgbPayload(const IndexedImage& picture, const PaletteEntry palette[256], int zoom, const PixelRect& r) {
+  uint8_t rgb[256][3];
+  for (int i = 0; i < 256; ++i) {
+    rgb[i][0] = SixToEight(palette[i].R);
+    rgb[i][1] = SixToEight(palette[i].G);
+    rgb[i][2] = SixToEight(palette[i].B);
+  }
+  std::vector<uint8_t> data;
+  data.reserve(size_t(r.Width) * r.Height * zoom * zoom * 3);
+  for (int y = r.Y * zoom; y < (r.Y + r.Height) * zoom; ++y) {
+    const uint8_t* row = picture.Pixels.data() + size_t(y / zoom) * picture.Width;
+    for (int x = r.X * zoom; x < (r.X + r.Width) * zoom; ++x) data.insert(data.end(), rgb[row[x / zoom]], rgb[row[x / zoom]] + 3);
+  }
   uLongf size = compressBound(uLong(data.size()));
-  std::vector<uint8_t> out(size);
-  if (compress2(out.data(), &size, data.data(), uLong(data.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
-  return Base64(out.data(), size);
+  std::vector<uint8_t> packed(size);
+  if (compress2(packed.data(), &size, data.data(), uLong(data.size()), Z_BEST_COMPRESSION) != Z_OK) return {};
+  return Base64(packed.data(), size);
 }
 
 // One command with its payload split into chunks; `more` is what each later chunk's keys begin with.
@@ -446,35 +438,33 @@ void AppendKittyCommand(std::string& out, const std::string& keys, const std::st
 
 std::string KeyNumber(const char* key, long n) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%s=%ld", key, n);
+  std::snprintf(buffer, sizeof buffer, ",%s=%ld", key, n);
   return buffer;
 }
 
 }  // namespace
 
-std::string KittyPlaceImage(const RgbImage& image, const GraphicsGeometry& g) {
+std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g) {
+  const int zoom = std::max(1, g.Zoom);
   std::string out;
   AppendCursorTo(out, g.Column, g.Row);
-  std::string keys = "a=T,f=24,o=z,q=2,C=1," + KeyNumber("i", KittyImageId) + "," + KeyNumber("s", image.Width) +
-                     "," + KeyNumber("v", image.Height);
-  AppendKittyCommand(out, keys, Deflate(image.Pixels), "q=2,");
+  std::string keys = "a=T,f=24,o=z,q=2,C=1" + KeyNumber("i", KittyImageId) + KeyNumber("s", picture.Width * zoom) +
+                     KeyNumber("v", picture.Height * zoom);
+  AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, PixelRect{0, 0, picture.Width, picture.Height}),
+                     "q=2,");
   return out;
 }
 
-std::string KittyEditImage(const RgbImage& image, const std::vector<PixelRect>& rects) {
+std::string KittyEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                           const std::vector<PixelRect>& rects) {
+  const int zoom = std::max(1, g.Zoom);
   std::string out;
-  std::vector<uint8_t> part;
   for (const PixelRect& r : rects) {
-    part.clear();
-    for (int y = r.Y; y < r.Y + r.Height; ++y) {
-      const uint8_t* row = image.Pixels.data() + (size_t(y) * image.Width + r.X) * 3;
-      part.insert(part.end(), row, row + size_t(r.Width) * 3);
-    }
-    std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2," + KeyNumber("i", KittyImageId) + "," + KeyNumber("x", r.X) + "," +
-                       KeyNumber("y", r.Y) + "," + KeyNumber("s", r.Width) + "," + KeyNumber("v", r.Height);
-    AppendKittyCommand(out, keys, Deflate(part), "a=f,q=2,");
+    std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2" + KeyNumber("i", KittyImageId) + KeyNumber("x", r.X * zoom) +
+                       KeyNumber("y", r.Y * zoom) + KeyNumber("s", r.Width * zoom) + KeyNumber("v", r.Height * zoom);
+    AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, r), "a=f,q=2,");
   }
   return out;
 }
 
-std::string KittyDeleteImage() { return "\x1b_Ga=d,d=I,q=2," + KeyNumber("i", KittyImageId) + "\x1b\\"; }
+std::string KittyDeleteImage() { return "\x1b_Ga=d,d=I,q=2" + KeyNumber("i", KittyImageId) + "\x1b\\"; }

@@ -69,25 +69,21 @@ TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, 
 std::string SixelImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
                        int maxRegisters = 256);
 
-// Kitty graphics: the picture in 24-bit colour, enlarged, as the image is sent.
-struct RgbImage {
-  int Width = 0, Height = 0;
-  std::vector<uint8_t> Pixels;  // 3 bytes a pixel
-};
-RgbImage KittyPixels(const IndexedImage& picture, const PaletteEntry palette[256], int zoom);
-
 struct PixelRect {
   int X = 0, Y = 0, Width = 0, Height = 0;
   bool operator==(const PixelRect&) const = default;
 };
-// The rectangles that cover every pixel that differs between two images of one size: changed rows
-// grouped into bands, each band's changed columns into runs, nearby ones merged.
-std::vector<PixelRect> ChangedRectangles(const RgbImage& before, const RgbImage& after);
+// The rectangles that cover every pixel that differs between two pictures of one size (the whole
+// picture when the sizes differ): changed rows grouped into bands, each band's changed columns into
+// runs, nearby ones merged.
+std::vector<PixelRect> ChangedRectangles(const IndexedImage& before, const IndexedImage& after);
 
+// Kitty graphics: the picture enlarged by the geometry's zoom, in 24-bit colour, zlib-compressed.
 constexpr uint32_t KittyImageId = 7286;
-// The image sent and placed at the picture's cell (cursor not moved by the placement, no replies).
-std::string KittyPlaceImage(const RgbImage& image, const GraphicsGeometry& g);
-// The given rectangles of the image written over the placed image (root frame edits).
-std::string KittyEditImage(const RgbImage& image, const std::vector<PixelRect>& rects);
+// The image sent and placed at the picture's cell (the cursor not moved by the placement, no replies).
+std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g);
+// The given rectangles of the picture (picture pixels) written over the placed image's root frame.
+std::string KittyEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                           const std::vector<PixelRect>& rects);
 // The image and its data gone from the terminal.
 std::string KittyDeleteImage();

@@ -474,33 +474,44 @@ struct KittyScreen {
   }
 };
 
+// What the image should hold: the surface enlarged, each pixel its palette colour in 8 bits.
+std::vector<uint8_t> ExpectedRgb(const Device& d, int zoom) {
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < GraphicsHeight * zoom; ++y)
+    for (int x = 0; x < GraphicsWidth * zoom; ++x) {
+      uint32_t c = Rgb(d.Palette[d.Pixels[y / zoom * GraphicsWidth + x / zoom]]);
+      rgb.insert(rgb.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c)});
+    }
+  return rgb;
+}
+
 TEST(Kitty, PlacedImageAndFrameEditsRebuildTheSurfaceAndDeletionRemovesIt) {
   ScriptedDevice device;
   DrawPicture(device, 4);
   GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Kitty, {100, 30, 9, 18}, NoFollow, NoFollow, {});
   ASSERT_EQ(g.Zoom, 2);
   KittyScreen screen;
-  RgbImage shown = KittyPixels(ShownPicture(device.Pixels, g), device.Palette, g.Zoom);
-  std::string place = KittyPlaceImage(shown, g);
+  IndexedImage shown = ShownPicture(device.Pixels, g);
+  std::string place = KittyPlaceImage(shown, device.Palette, g);
   EXPECT_GT(place.size(), 4096u);  // sent in several chunks
   screen.Feed(place);
   ASSERT_EQ(screen.Images.count(KittyImageId), 1u);
   EXPECT_EQ(screen.Images[KittyImageId].Column, g.Column);
   EXPECT_EQ(screen.Images[KittyImageId].Row, g.Row);
-  EXPECT_EQ(screen.Images[KittyImageId].Rgb, shown.Pixels);
+  EXPECT_EQ(screen.Images[KittyImageId].Width, 640);
+  EXPECT_EQ(screen.Images[KittyImageId].Rgb, ExpectedRgb(device, 2));
 
   std::mt19937 random(5);
   for (int round = 0; round < 12; ++round) {
     // A few pixels, or a line of them, or a whole region, as placing and the trail change them.
     int changes = round % 4 == 3 ? 3000 : 1 + round;
     for (int i = 0; i < changes; ++i) device.Pixels[random() % (GraphicsWidth * GraphicsHeight)] ^= 1;
-    RgbImage next = KittyPixels(ShownPicture(device.Pixels, g), device.Palette, g.Zoom);
-    std::vector<PixelRect> rects = ChangedRectangles(shown, next);
-    screen.Feed(KittyEditImage(next, rects));
-    ASSERT_EQ(screen.Images[KittyImageId].Rgb, next.Pixels) << round;
+    IndexedImage next = ShownPicture(device.Pixels, g);
+    screen.Feed(KittyEditImage(next, device.Palette, g, ChangedRectangles(shown, next)));
+    ASSERT_EQ(screen.Images[KittyImageId].Rgb, ExpectedRgb(device, 2)) << round;
     shown = next;
   }
-  EXPECT_EQ(KittyEditImage(shown, ChangedRectangles(shown, shown)), "");
+  EXPECT_EQ(KittyEditImage(shown, device.Palette, g, ChangedRectangles(shown, shown)), "");
   screen.Feed(KittyDeleteImage());
   EXPECT_TRUE(screen.Images.empty());
 }
@@ -511,24 +522,24 @@ TEST(Kitty, OnePixelChangeCostsAFewHundredBytesAtAnyZoom) {
   for (int zoom : {1, 3, 6}) {
     GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Kitty, {400, 100, 6, 14}, NoFollow, NoFollow, {});
     g.Zoom = zoom;
-    RgbImage before = KittyPixels(ShownPicture(device.Pixels, g), device.Palette, zoom);
+    IndexedImage before = ShownPicture(device.Pixels, g);
     device.Pixels[100 * GraphicsWidth + 100] ^= 1;
     device.Pixels[101 * GraphicsWidth + 101] ^= 1;
-    RgbImage after = KittyPixels(ShownPicture(device.Pixels, g), device.Palette, zoom);
+    IndexedImage after = ShownPicture(device.Pixels, g);
     std::vector<PixelRect> rects = ChangedRectangles(before, after);
     ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0], (PixelRect{100 * zoom, 100 * zoom, 2 * zoom, 2 * zoom}));
-    EXPECT_LT(KittyEditImage(after, rects).size(), 200u) << zoom;
+    EXPECT_EQ(rects[0], (PixelRect{100, 100, 2, 2}));
+    EXPECT_LT(KittyEditImage(after, device.Palette, g, rects).size(), 200u) << zoom;
   }
 }
 
 TEST(Kitty, ChangesFarApartGoInRectanglesOfTheirOwn) {
-  RgbImage a;
+  IndexedImage a;
   a.Width = 100;
   a.Height = 50;
-  a.Pixels.assign(100 * 50 * 3, 0);
-  RgbImage b = a;
-  auto touch = [&](int x, int y) { b.Pixels[(size_t(y) * 100 + x) * 3] = 255; };
+  a.Pixels.assign(100 * 50, 0);
+  IndexedImage b = a;
+  auto touch = [&](int x, int y) { b.Pixels[size_t(y) * 100 + x] = 255; };
   touch(2, 3);
   touch(90, 3);
   touch(5, 40);
@@ -538,7 +549,7 @@ TEST(Kitty, ChangesFarApartGoInRectanglesOfTheirOwn) {
   EXPECT_EQ(rects[0], (PixelRect{2, 3, 1, 1}));
   EXPECT_EQ(rects[1], (PixelRect{90, 3, 1, 1}));
   EXPECT_EQ(rects[2], (PixelRect{5, 40, 4, 5}));
-  RgbImage smaller = a;
+  IndexedImage smaller = a;
   smaller.Width = 99;
   EXPECT_EQ(ChangedRectangles(smaller, b), (std::vector<PixelRect>{{0, 0, 100, 50}}));
 }
