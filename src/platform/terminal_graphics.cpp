@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/terminal_cp437.h"
+
 namespace {
 
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
@@ -155,8 +157,7 @@ TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, 
     int x = g.Column;
     for (char c : status) {
       if (x >= grid.Width) break;
-      uint8_t b = uint8_t(c);
-      grid.At(x++, g.StatusRow) = TermCell{b >= 0x20 && b < 0x7F ? char32_t(b) : U'?', grey, black};
+      grid.At(x++, g.StatusRow) = TermCell{Cp437Glyphs[uint8_t(c)], grey, black};
     }
   }
   return grid;

@@ -38,7 +38,7 @@ struct GraphicsGeometry {
 };
 
 // No point to follow.
-constexpr int NoFollow = -1;
+constexpr int NoFollow = Device::NoPoint;
 
 // The geometry for a window. Pixel modes enlarge by the largest whole factor that fits above a
 // status line (or shrink where even 1:1 does not fit). Half-blocks shrink by the smallest factor that
@@ -60,7 +60,7 @@ IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g);
 
 // The whole terminal while the graphics mode is on: black, the picture as half blocks ('▀', top pixel
 // as foreground, bottom as background) in block mode, blank cells under the image in pixel modes,
-// and the status text on its row.
+// and the status text (code page 437) on its row.
 TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, std::string_view status,
                                ColourDepth depth);
 
