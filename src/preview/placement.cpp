@@ -115,16 +115,15 @@ void PlaceObject(int k, PlacedPoint point) {
   LevelObject& o = CurrentLevelRecord().Objects[k];
   const int fw = CurrentLevelRecord().FieldWidth, fh = CurrentLevelRecord().FieldHeight;
   const bool mouse = State.MousePresent;
-  EnterGraphics();
-  RenderLevel(int16_t(k), ScreenSurface());
-  FlushKeyboard();
-
   int x0, y0;
   StartPosition(o, point, x0, y0);
   const Limits limits = PlacementLimits(o, point, fw, fh);
   uint16_t x = uint16_t(x0), y = uint16_t(y0);
-  if (mouse) SetPointer(int16_t(x), int16_t(y));
+  EnterGraphics();
+  RenderLevel(int16_t(k), ScreenSurface());
   ShowPlacement(k, o, point, x, y);
+  FlushKeyboard();
+  if (mouse) SetPointer(int16_t(x), int16_t(y));
 
   bool accept = false, havePrevious = false;
   MouseReading previous{};
