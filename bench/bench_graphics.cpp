@@ -3,18 +3,26 @@
 // sixel, what libsixel's img2sixel makes of the same picture. Figures, never gates.
 #include <benchmark/benchmark.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "document/new_level.h"
 #include "document/state.h"
 #include "platform/scripted_device.h"
+#include "platform/terminal_device.h"
 #include "platform/terminal_graphics.h"
 #include "preview/png.h"
+#include "preview/preview_screens.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
 
@@ -212,5 +220,87 @@ void BlinkBlocks(benchmark::State& st) {
   Report(st, bytes);
 }
 BENCHMARK(BlinkBlocks)->Unit(benchmark::kMillisecond);
+
+// --- an open preview with nothing happening: the CPU it costs and the bytes it sends ---
+
+double CpuSeconds() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+int64_t NowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+constexpr int IdleSeconds = 10;
+
+// A child on a pty opens the single-level preview (a mouse present, never moved) as a terminal of
+// each kind answers the probe; after IdleSeconds a key closes it. The child reports its CPU time.
+void PreviewIdle(benchmark::State& st) {
+  static const char* const means[] = {"blocks", "sixel", "kitty"};
+  static const char* const answers[] = {"\x1b[?62;22c", "\x1b[6;20;10t\x1b[?62;4;22c", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c"};
+  const int kind = int(st.range(0));
+  double used = -1;
+  size_t idleBytes = 0;
+  for (auto _ : st) {
+    int report[2];
+    if (pipe(report) != 0) break;
+    int master;
+    winsize ws{};
+    ws.ws_col = 120;
+    ws.ws_row = 40;
+    pid_t child = forkpty(&master, nullptr, nullptr, &ws);
+    if (child == 0) {
+      close(report[0]);
+      setenv("TUNNELIX_GRAPHICS", means[kind], 1);
+      unsetenv("TMUX");
+      TerminalDevice device;
+      PlacementScreen();  // the document; the device below is the one shown
+      SetDevice(&device);
+      State.MousePresent = device.ResetMouse();
+      double before = CpuSeconds();
+      PreviewLevel(Object);
+      double cpu = CpuSeconds() - before;
+      ssize_t ignored = write(report[1], &cpu, sizeof cpu);
+      (void)ignored;
+      device.Close(1, 0);
+      _exit(0);
+    }
+    close(report[1]);
+    int64_t start = NowMs();
+    bool answered = false, sent = false;
+    for (;;) {
+      pollfd p{master, POLLIN, 0};
+      if (poll(&p, 1, 50) > 0) {
+        char buffer[65536];
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0 && !answered && std::string_view(buffer, size_t(n)).find("\x1b[c") != std::string_view::npos) {
+          answered = true;
+          ssize_t ignored = write(master, answers[kind], std::strlen(answers[kind]));
+          (void)ignored;
+        }
+        // What the idle preview sends once it has been shown (after the first two seconds).
+        if (n > 0 && NowMs() - start >= 2000 && !sent) idleBytes += size_t(n);
+        if (n <= 0 && sent) break;
+      }
+      if (!sent && NowMs() - start >= IdleSeconds * 1000) {
+        ssize_t ignored = write(master, "0", 1);
+        (void)ignored;
+        sent = true;
+      }
+      int status;
+      if (sent && waitpid(child, &status, WNOHANG) == child) break;
+    }
+    if (read(report[0], &used, sizeof used) != sizeof used) used = -1;
+    close(report[0]);
+    close(master);
+  }
+  st.counters["cpu_ms_per_s"] = used * 1000 / IdleSeconds;
+  st.counters["idle_bytes_per_s"] = double(idleBytes) / (IdleSeconds - 2);
+}
+BENCHMARK(PreviewIdle)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

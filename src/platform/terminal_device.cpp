@@ -27,7 +27,8 @@ constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
 constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits
 // A sixel image is sent whole: at most about 30 a second. And a graphics screen that has had no input
-// for a while (only the blinking mouse cursor changes) is shown a few times a second.
+// for a while (only the blinking mouse cursor changes) is shown a few times a second; in sixel not at
+// all, as each blink would be a whole image and the terminal's own pointer shows where the mouse is.
 constexpr int SixelIntervalMs = 33;
 constexpr int IdleAfterMs = 500;
 constexpr int IdleFrameIntervalMs = 200;
@@ -156,6 +157,7 @@ void ServiceSignals(Session& s) {
   if (TakeResizeRequest()) {
     ReadSize(s);
     s.Render.Valid = false;
+    s.LastInputMs = NowMs();  // shown at the new size at once, as after any input
   }
 }
 
@@ -336,6 +338,7 @@ void Present(Session& s, const Device& d, bool waiting = true) {
 
 void PresentSoon(Session& s, const Device& d) {
   bool idle = d.Mode == VideoMode::Graphics && NowMs() - s.LastInputMs >= IdleAfterMs;
+  if (idle && s.Means == GraphicsMeans::Sixel && s.ImageShown && s.Render.Valid) return;
   if (NowMs() - s.LastPresentMs >= (idle ? IdleFrameIntervalMs : FrameIntervalMs)) Present(s, d, false);
 }
 
