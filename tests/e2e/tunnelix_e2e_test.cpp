@@ -58,6 +58,7 @@ TEST_F(TunnelixE2E, NewUserCreatesRetitlesSavesAndQuits) {
   TmuxPane pane(dir);
   Start(pane);
   CreateWormLevel(pane);
+  std::string menu = pane.Screen();
   EXPECT_NE(menu.find("5: LEVELS (0)"), std::string::npos) << menu;
   EXPECT_NE(menu.find("WORMLVL1.LVL"), std::string::npos) << menu;  // the file facts' title
   EXPECT_EQ(Read("WORMLVL1.LVL").size(), 1177u);
@@ -122,7 +123,8 @@ TEST_F(TunnelixE2E, PreviewLevelsShowsHalfBlocksInTmuxAndTheMenuComesBack) {
   EXPECT_EQ(pane.Run({"display", "-p", "-t", "0", "#{mouse_any_flag}"}), "1\n");
   // The frame's white top edge: rows 0 and 1 of the picture are the first row of cells.
   std::string colours = pane.Run({"capture-pane", "-p", "-e", "-t", "0", "-S", "0", "-E", "0"});
-  EXPECT_NE(colours.find("38;2;255;255;255"), std::string::npos) << colours;
+  bool white = colours.find("38;2;255;255;255") != std::string::npos || colours.find("38;5;231") != std::string::npos;
+  EXPECT_TRUE(white) << colours;
   pane.Type("x");
   ASSERT_TRUE(pane.WaitFor("EDIT LEVELS"));
   std::string back = pane.Screen();
