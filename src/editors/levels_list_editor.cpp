@@ -4,6 +4,7 @@
 #include "console/console.h"
 #include "document/state.h"
 #include "editors/level_operations.h"
+#include "preview/preview_screens.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ void CreateItem(LevelCategory category) {
 }
 
 void PreviewItem() {
-  PromptNumber("MAP SIZE", "4=SHRINK 16 MAPS ON SCREEN", 1, 5, 32);
-  // The many-levels preview shows the levels shrunk by this factor here once it exists.
+  ShowManyLevels(uint8_t(PromptNumber("MAP SIZE", "4=SHRINK 16 MAPS ON SCREEN", 1, 5, 32)));
 }
 
 }  // namespace

@@ -21,6 +21,8 @@ void Device::SetTextMode() {
 void Device::SetGraphicsMode() {
   Mode = VideoMode::Graphics;
   std::memset(Pixels, 0, sizeof Pixels);
+  StatusLine.clear();
+  FollowX = FollowY = NoPoint;
 }
 
 void Device::SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {

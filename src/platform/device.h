@@ -69,9 +69,16 @@ class Device {
   int CursorRow = 1;
   bool CursorVisible = true;
 
+  // Graphics mode, outside the 320x200 picture: a line of code page 437 text shown under it where the
+  // window has room, and the point that a view too small for the whole picture keeps in sight (the
+  // placement cursor; NoPoint for none). SetGraphicsMode clears both.
+  static constexpr int NoPoint = -1;
+  std::string StatusLine;
+  int FollowX = NoPoint, FollowY = NoPoint;
+
   // Text mode: clears the screen and restores the standard text palette.
   virtual void SetTextMode();
-  // Graphics mode: clears the 320x200 surface to index 0.
+  // Graphics mode: clears the 320x200 surface to index 0, the status line and the followed point.
   virtual void SetGraphicsMode();
   virtual void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 

@@ -49,13 +49,17 @@ void ScriptedDevice::Record(WaitKind wait) {
   shot.CursorColumn = CursorColumn;
   shot.CursorRow = CursorRow;
   shot.CursorVisible = CursorVisible;
+  shot.StatusLine = StatusLine;
+  shot.FollowX = FollowX;
+  shot.FollowY = FollowY;
   if (wait != WaitKind::ReadKey && !Snapshots.empty()) {
     Snapshot& last = Snapshots.back();
     if (last.Wait != WaitKind::ReadKey && last.Mode == shot.Mode && last.Pixels == shot.Pixels &&
         std::memcmp(last.Cells, shot.Cells, sizeof shot.Cells) == 0 &&
         std::memcmp(last.Palette, shot.Palette, sizeof shot.Palette) == 0 &&
         last.CursorColumn == shot.CursorColumn && last.CursorRow == shot.CursorRow &&
-        last.CursorVisible == shot.CursorVisible) {
+        last.CursorVisible == shot.CursorVisible && last.StatusLine == shot.StatusLine &&
+        last.FollowX == shot.FollowX && last.FollowY == shot.FollowY) {
       ++last.Repeats;
       return;
     }

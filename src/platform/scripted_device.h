@@ -27,6 +27,8 @@ struct Snapshot {
   PaletteEntry Palette[256];
   int CursorColumn, CursorRow;
   bool CursorVisible;
+  std::string StatusLine;  // graphics mode: the line under the picture, and the point kept in sight
+  int FollowX, FollowY;
   int Repeats = 1;  // polling waits in a row (of any kind) that saw exactly this are recorded once
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/terminal_farewell.h"
+#include "platform/terminal_graphics.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_tty.h"
@@ -25,6 +26,15 @@ namespace {
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
 constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits
+// A sixel image is sent whole: at most about 30 a second. And a graphics screen that has had no input
+// for a while (only the blinking mouse cursor changes) is shown a few times a second; in sixel not at
+// all, as each blink would be a whole image and the terminal's own pointer shows where the mouse is.
+constexpr int SixelIntervalMs = 33;
+constexpr int IdleAfterMs = 500;
+constexpr int IdleFrameIntervalMs = 200;
+constexpr char MouseOn[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";  // hover too: the cursor follows it
+constexpr char MouseOff[] = "\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+constexpr char PixelMouseOn[] = "\x1b[?1016h";
 
 struct Session {
   TerminalDevice* Device = nullptr;
@@ -36,14 +46,33 @@ struct Session {
   RenderState Render;
   RenderOptions Options;
   int Width = TextColumns, Height = TextRows;
+  int CellWidth = 0, CellHeight = 0;  // pixels, 0 when unknown
   int64_t LastPresentMs = -1000;
+  int64_t LastInputMs = 0;
+  // The graphics screens: how they are shown, where the picture was, what the image holds.
+  GraphicsMeans Means = GraphicsMeans::Blocks;
+  GraphicsGeometry Geometry;
+  bool ImageShown = false;
+  bool ImagePending = false;  // sixel: a change waits for its turn
+  int64_t LastImageMs = -1000;
+  IndexedImage ShownImage;
+  // The mouse: reporting is on while a graphics screen is open. Once the program has set the
+  // position, the pointer is a virtual one that real motion moves by its delta.
+  bool MouseReporting = false;
+  bool PixelMouse = false;
+  bool PointerSet = false;
+  bool HaveReal = false;
+  int RealX = 0, RealY = 0;  // the last report, as the terminal sent it (zero-based)
   MouseState Mouse;
+  int Clicked = 0;  // buttons pressed since the last reading: a click between two readings counts
   // The memory as last presented, so that an unchanged screen costs a comparison, not a frame.
   TextCell ShownText[TextRows][TextColumns];
   PaletteEntry ShownPalette[256];
   std::vector<uint8_t> ShownPixels;
   int ShownCursor[3] = {};
   VideoMode ShownMode = VideoMode::Text;
+  std::string ShownStatus;
+  int ShownFollow[2] = {};
   std::terminate_handler PreviousTerminate = nullptr;
 };
 Session* Current = nullptr;
@@ -61,6 +90,8 @@ void Take(Session& s) {
   if (s.Options.SynchronizedOutput) NoteModeOn(TerminalMode::SynchronizedOutput);
   s.Render.Valid = false;
   s.Render.CursorShown = 0;
+  s.MouseReporting = false;  // taking the terminal resets it
+  s.ImageShown = false;
 }
 
 void ReadSize(Session& s) {
@@ -68,6 +99,9 @@ void ReadSize(Session& s) {
   if (ioctl(TerminalOutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
     s.Width = ws.ws_col;
     s.Height = ws.ws_row;
+    // The window's size in pixels follows font changes; the probe's cell size is the fallback.
+    s.CellWidth = ws.ws_xpixel > 0 ? ws.ws_xpixel / ws.ws_col : s.Features.CellWidth;
+    s.CellHeight = ws.ws_ypixel > 0 ? ws.ws_ypixel / ws.ws_row : s.Features.CellHeight;
   } else {
     s.Width = TextColumns;
     s.Height = TextRows;
@@ -123,7 +157,66 @@ void ServiceSignals(Session& s) {
   if (TakeResizeRequest()) {
     ReadSize(s);
     s.Render.Valid = false;
+    s.LastInputMs = NowMs();  // shown at the new size at once, as after any input
   }
+}
+
+// --- the mouse ---
+
+// Reports move the pointer over the picture as it is shown; wheel turns are not buttons.
+void TakeMouseReports(Session& s) {
+  if (!s.Decoder.Mouse.empty()) s.LastInputMs = NowMs();
+  for (const MouseReport& r : s.Decoder.Mouse) {
+    if (!s.MouseReporting || r.Button >= 64) continue;
+    int x = s.PixelMouse ? r.X : r.X - 1, y = s.PixelMouse ? r.Y : r.Y - 1;
+    int sx, sy;
+    MouseToSurface(s.Geometry, x, y, s.PixelMouse, sx, sy);
+    if (!s.PointerSet) {
+      s.Mouse.X = sx;
+      s.Mouse.Y = sy;
+    } else if (s.HaveReal) {
+      // The delta through the geometry shown now, so that a view that moved does not move the point.
+      int px, py;
+      MouseToSurface(s.Geometry, s.RealX, s.RealY, s.PixelMouse, px, py);
+      s.Mouse.X = std::clamp(s.Mouse.X + sx - px, 0, GraphicsWidth - 1);
+      s.Mouse.Y = std::clamp(s.Mouse.Y + sy - py, 0, GraphicsHeight - 1);
+    }
+    s.RealX = x;
+    s.RealY = y;
+    s.HaveReal = true;
+    if (!r.Motion) {
+      int bit = r.Button == 0 ? 1 : r.Button == 2 ? 2 : r.Button == 1 ? 4 : 0;
+      s.Mouse.Buttons = r.Released ? s.Mouse.Buttons & ~bit : s.Mouse.Buttons | bit;
+      if (!r.Released) s.Clicked |= bit;
+    }
+  }
+  s.Decoder.Mouse.clear();
+}
+
+// Mouse reporting on while a graphics screen is open, off on the menus (so that text can be
+// selected there); an image left behind by a graphics screen is removed.
+void FollowMode(Session& s, const Device& d) {
+  bool graphics = d.Mode == VideoMode::Graphics;
+  std::string out;
+  if (graphics && !s.MouseReporting && s.IsTerminal && s.Features.Answered) {
+    out += MouseOn;
+    s.PixelMouse = s.Features.SgrPixelMouse && s.CellWidth > 0 && s.CellHeight > 0;
+    if (s.PixelMouse) out += PixelMouseOn;
+    s.MouseReporting = true;
+    s.PointerSet = false;
+    s.HaveReal = false;
+    s.Mouse.Buttons = 0;
+  } else if (!graphics && s.MouseReporting) {
+    out += MouseOff;
+    s.MouseReporting = false;
+  }
+  if (!graphics && s.ImageShown) {
+    if (s.Means == GraphicsMeans::Kitty) out += KittyDeleteImage();
+    s.Render.Valid = false;  // the full redraw's erase takes a sixel image away with the text
+    s.ImageShown = false;
+  }
+  if (!graphics) s.Geometry = GraphicsGeometry{};
+  if (!out.empty()) WriteAll(TerminalOutputFd, out);
 }
 
 // --- input ---
@@ -136,6 +229,7 @@ void ReadInput(Session& s, int timeoutMs) {
     char buffer[4096];
     ssize_t got = read(TerminalInputFd, buffer, sizeof buffer);
     if (got > 0) {
+      s.LastInputMs = NowMs();
       FeedKeyDecoder(s.Decoder, std::string_view(buffer, size_t(got)), NowMs(), s.Keys);
     } else if ((got == 0 && (!s.IsTerminal || (fds[0].revents & POLLHUP))) ||
                (got < 0 && errno != EINTR && errno != EAGAIN)) {
@@ -147,7 +241,7 @@ void ReadInput(Session& s, int timeoutMs) {
   FlushKeyDecoder(s.Decoder, NowMs(), s.Keys);
   for (int sig : s.Decoder.Signals) raise(sig);
   s.Decoder.Signals.clear();
-  s.Decoder.Mouse.clear();  // no screen reads the mouse yet
+  TakeMouseReports(s);
 }
 
 // How long a wait may last before the decoder has a lone Esc to deliver.
@@ -170,7 +264,8 @@ bool Unchanged(const Session& s, const Device& d) {
       int(d.CursorVisible) != s.ShownCursor[2] || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0)
     return false;
   if (d.Mode == VideoMode::Graphics)
-    return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0;
+    return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0 &&
+           d.StatusLine == s.ShownStatus && d.FollowX == s.ShownFollow[0] && d.FollowY == s.ShownFollow[1];
   return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0;
 }
 
@@ -180,33 +275,78 @@ void Remember(Session& s, const Device& d) {
   s.ShownCursor[1] = d.CursorRow;
   s.ShownCursor[2] = d.CursorVisible;
   std::memcpy(s.ShownPalette, d.Palette, sizeof d.Palette);
-  if (d.Mode == VideoMode::Graphics)
+  if (d.Mode == VideoMode::Graphics) {
     s.ShownPixels.assign(d.Pixels, d.Pixels + sizeof d.Pixels);
-  else
+    s.ShownStatus = d.StatusLine;
+    s.ShownFollow[0] = d.FollowX;
+    s.ShownFollow[1] = d.FollowY;
+  } else {
     std::memcpy(s.ShownText, d.Text, sizeof d.Text);
+  }
 }
 
-void Present(Session& s, const Device& d) {
+// The graphics screen: the cells (half-blocks, or blank under an image) and the status line through
+// the text renderer, then the image: placed whole where the terminal lost it or the geometry changed,
+// else (kitty) only the changed rectangles or (sixel) whole again, at most SixelIntervalMs apart
+// unless `waiting` (a blocking read follows).
+std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
+  WindowMetrics window{s.Width, s.Height, s.CellWidth, s.CellHeight};
+  if (s.Means == GraphicsMeans::Sixel) {
+    window.MaxImageWidth = s.Features.SixelMaxWidth;
+    window.MaxImageHeight = s.Features.SixelMaxHeight;
+  }
+  GraphicsGeometry g = GraphicsGeometryFor(s.Means, window, d.FollowX, d.FollowY, s.Geometry);
+  bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height ||
+              !(g == s.Geometry) || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0;
+  std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.StatusLine, s.Options.Depth), s.Render, s.Options);
+  s.Geometry = g;
+  s.ImagePending = false;
+  if (g.Means == GraphicsMeans::Blocks) return out;
+  IndexedImage picture = ShownPicture(d.Pixels, g);
+  bool kitty = g.Means == GraphicsMeans::Kitty;
+  if (s.ImageShown && !lost && picture.Pixels == s.ShownImage.Pixels) return out;
+  if (kitty && s.ImageShown && !lost) {
+    out += KittyEditImage(picture, d.Palette, g, ChangedRectangles(s.ShownImage, picture));
+  } else if (kitty) {
+    if (s.ImageShown) out += KittyDeleteImage();
+    out += KittyPlaceImage(picture, d.Palette, g);
+  } else if (!lost && !waiting && NowMs() - s.LastImageMs < SixelIntervalMs) {
+    s.ImagePending = true;  // shown on a later pass; the memory does not count as shown yet
+    s.ShownPixels.clear();
+    return out;
+  } else {
+    out += SixelImage(picture, d.Palette, g, s.Features.SixelRegisters);
+    s.LastImageMs = NowMs();
+  }
+  s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
+  s.ImageShown = true;
+  s.ShownImage = std::move(picture);
+  return out;
+}
+
+void Present(Session& s, const Device& d, bool waiting = true) {
+  FollowMode(s, d);
   if (Unchanged(s, d)) return;
-  Remember(s, d);
-  TermGrid want = d.Mode == VideoMode::Graphics ? ComposeGraphicsScreen(d, s.Width, s.Height, s.Options.Depth)
-                                                : ComposeTextScreen(d, s.Width, s.Height, s.Options.Depth);
-  std::string bytes = RenderFrame(want, s.Render, s.Options);
+  std::string bytes = d.Mode == VideoMode::Graphics
+                          ? GraphicsFrame(s, d, waiting)
+                          : RenderFrame(ComposeTextScreen(d, s.Width, s.Height, s.Options.Depth), s.Render, s.Options);
+  if (!s.ImagePending) Remember(s, d);
   if (bytes.empty()) return;
   WriteAll(TerminalOutputFd, bytes);
   s.LastPresentMs = NowMs();
 }
 
 void PresentSoon(Session& s, const Device& d) {
-  if (NowMs() - s.LastPresentMs >= FrameIntervalMs) Present(s, d);
+  bool idle = d.Mode == VideoMode::Graphics && NowMs() - s.LastInputMs >= IdleAfterMs;
+  if (idle && s.Means == GraphicsMeans::Sixel && s.ImageShown && s.Render.Valid) return;
+  if (NowMs() - s.LastPresentMs >= (idle ? IdleFrameIntervalMs : FrameIntervalMs)) Present(s, d, false);
 }
 
 // Keys typed while the notice for a too small terminal is shown wait for the screen to come back.
 bool HasKey(const Session& s, const Device& d) { return !TextTooSmall(s, d) && !s.Keys.empty(); }
 
 // One burst of queries, then the replies until the device attributes came or the time is up.
-void Probe(Session& s) {
-  std::string_view queries = ProbeQueries();
+void Probe(Session& s, std::string_view queries) {
   WriteAll(TerminalOutputFd, queries.data(), queries.size());
   int64_t deadline = NowMs() + ProbeWaitMs;
   for (;;) {
@@ -239,7 +379,8 @@ TerminalDevice::TerminalDevice() {
 
   Take(s);
   if (s.IsTerminal && !s.Features.LinuxConsole) {
-    Probe(s);
+    Probe(s, ProbeQueries(s.Features.Multiplexer));
+    if (s.Features.Sixel && !s.Features.KittyGraphics && !s.Features.Multiplexer) Probe(s, SixelQueries());
     if (s.Features.KittyKeyboard) {
       s.Decoder.KittyKeyboard = true;
       PushKittyKeyboard();
@@ -248,6 +389,7 @@ TerminalDevice::TerminalDevice() {
   s.Options = RenderOptionsFor(s.Features);
   s.Options.LineFeedMovesDown = s.IsTerminal && haveModes;  // raw mode turns output processing off
   if (s.Options.SynchronizedOutput) NoteModeOn(TerminalMode::SynchronizedOutput);
+  s.Means = GraphicsMeansFor(s.Features);
   ReadSize(s);
   ServiceSignals(s);
 }
@@ -294,15 +436,20 @@ bool TerminalDevice::ResetMouse() {
 MouseState TerminalDevice::ReadMouse() {
   Session& s = *Current;
   ServiceSignals(s);
+  FollowMode(s, *this);
   ReadInput(s, 0);
   PresentSoon(s, *this);
-  return s.Mouse;
+  MouseState reading = s.Mouse;
+  reading.Buttons |= s.Clicked;
+  s.Clicked = 0;
+  return reading;
 }
 
 void TerminalDevice::SetMousePosition(int x, int y) {
   Session& s = *Current;
   s.Mouse.X = std::clamp(x, 0, GraphicsWidth - 1);
   s.Mouse.Y = std::clamp(y, 0, GraphicsHeight - 1);
+  s.PointerSet = true;
 }
 
 void TerminalDevice::Delay(int milliseconds) {
@@ -324,6 +471,7 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   Session* s = Current;
   if (!s || s->Closed) return;
   s->Closed = true;
+  if (s->ImageShown && s->Means == GraphicsMeans::Kitty) WriteAll(TerminalOutputFd, KittyDeleteImage());
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);

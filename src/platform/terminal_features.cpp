@@ -6,6 +6,7 @@
 
 namespace {
 
+// The graphics query first.
 constexpr char ProbeBurst[] =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[16t"
@@ -14,6 +15,9 @@ constexpr char ProbeBurst[] =
     "\x1b[?u"
     "\x1b[>q"
     "\x1b[c";
+constexpr size_t GraphicsQueries = sizeof "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" - 1;
+// XTSMGRAPHICS: the colour registers and the largest image, asked only of a terminal with sixel.
+constexpr char SixelBurst[] = "\x1b[?1;1S\x1b[?2;1S\x1b[c";
 
 std::vector<int> ReplyNumbers(std::string_view body) {
   std::vector<int> out;
@@ -50,7 +54,12 @@ constexpr size_t MaxVersion = 64;
 
 }  // namespace
 
-std::string_view ProbeQueries() { return std::string_view(ProbeBurst, sizeof ProbeBurst - 1); }
+std::string_view SixelQueries() { return std::string_view(SixelBurst, sizeof SixelBurst - 1); }
+
+std::string_view ProbeQueries(bool multiplexer) {
+  std::string_view all(ProbeBurst, sizeof ProbeBurst - 1);
+  return multiplexer ? all.substr(GraphicsQueries) : all;
+}
 
 bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures& f) {
   bool deviceAttributes = false;
@@ -78,6 +87,14 @@ bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures&
       bool known = n.size() >= 2 && n[1] >= 1 && n[1] <= 3;
       if (n[0] == 1016 && known) f.SgrPixelMouse = true;
       if (n[0] == 2026 && known) f.SynchronizedOutput = true;
+    } else if (v.substr(0, 3) == "\x1b[?" && final == 'S') {
+      // XTSMGRAPHICS: item 1 colour registers, 2 the sixel geometry; status 0 is success.
+      std::vector<int> n = ReplyNumbers(v.substr(3, v.size() - 4));
+      if (n.size() >= 3 && n[0] == 1 && n[1] == 0 && n[2] > 0) f.SixelRegisters = std::min(n[2], 256);
+      if (n.size() >= 4 && n[0] == 2 && n[1] == 0 && n[2] > 0 && n[3] > 0) {
+        f.SixelMaxWidth = n[2];
+        f.SixelMaxHeight = n[3];
+      }
     } else if (v.substr(0, 3) == "\x1b[?" && final == 'u') {
       f.KittyKeyboard = true;
     } else if (v.substr(0, 2) == "\x1b[" && final == 't') {
@@ -103,6 +120,10 @@ TerminalFeatures FeaturesFromEnvironment() {
   const char* term = std::getenv("TERM");
   f.Depth = ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term);
   f.LinuxConsole = term && std::strcmp(term, "linux") == 0;
+  const char* tmux = std::getenv("TMUX");
+  const char* sty = std::getenv("STY");
+  f.Multiplexer = (tmux && *tmux) || (sty && *sty) || (term && (std::strncmp(term, "screen", 6) == 0 ||
+                                                                std::strncmp(term, "tmux", 4) == 0));
   if (const char* g = std::getenv("TUNNELIX_GRAPHICS")) {
     std::string_view v = g;
     if (v == "kitty" || v == "sixel" || v == "blocks") f.GraphicsOverride = v;
@@ -126,4 +147,13 @@ RenderOptions RenderOptionsFor(const TerminalFeatures& f) {
     o.Repeat = known.Repeat;
   }
   return o;
+}
+
+GraphicsMeans GraphicsMeansFor(const TerminalFeatures& f) {
+  if (f.GraphicsOverride == "kitty") return GraphicsMeans::Kitty;
+  if (f.GraphicsOverride == "sixel") return GraphicsMeans::Sixel;
+  if (f.GraphicsOverride == "blocks" || f.Multiplexer) return GraphicsMeans::Blocks;
+  if (f.KittyGraphics) return GraphicsMeans::Kitty;
+  if (f.Sixel) return GraphicsMeans::Sixel;
+  return GraphicsMeans::Blocks;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal_graphics.h"
 #include "platform/terminal_render.h"
 
 struct TerminalFeatures {
@@ -21,17 +22,28 @@ struct TerminalFeatures {
   int EscDelayMs = -1;               // ESCDELAY, or -1 for the decoder's own wait
   bool LinuxConsole = false;         // TERM=linux: no alternate screen, nothing answers a probe
   std::string Version;               // the name and version XTVERSION answered ("XTerm(379)"), or empty
+  bool Multiplexer = false;          // tmux or screen: no graphics queries, half-blocks
+  int SixelRegisters = 256;          // colour registers a sixel image may use
+  int SixelMaxWidth = 0, SixelMaxHeight = 0;  // the largest sixel image shown, 0 for no limit
 };
 
-// The queries of the start-up probe, in one burst that ends with the device attributes request.
-std::string_view ProbeQueries();
+// The queries of the start-up probe, in one burst that ends with the device attributes request. Under
+// a multiplexer, which would show a graphics query as a window title, only the others.
+std::string_view ProbeQueries(bool multiplexer);
+// A second burst for a terminal whose device attributes name sixel: its colour registers and largest
+// image (XTSMGRAPHICS), again ending with the device attributes request.
+std::string_view SixelQueries();
 // Reads the replies the decoder collected into `features`; true once the device attributes came.
 bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures& features);
 // The colour depth that COLORTERM, TMUX and TERM ask for.
 ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* term);
-// The features the environment decides: colour depth, TUNNELIX_GRAPHICS, ESCDELAY, TERM=linux.
+// The features the environment decides: colour depth, TUNNELIX_GRAPHICS, ESCDELAY, TERM=linux, tmux
+// and screen.
 TerminalFeatures FeaturesFromEnvironment();
 // How the renderer may drive this terminal. Background erase and REP only where the terminal said
 // which it is and that one is known to have them (xterm, kitty, tmux; the Linux console by TERM);
 // any other, and one that answered nothing, gets the output every terminal shows right.
 RenderOptions RenderOptionsFor(const TerminalFeatures& features);
+// How the graphics screens are shown: as TUNNELIX_GRAPHICS says, else half-blocks under a multiplexer,
+// else kitty graphics or sixel where the probe found them, else half-blocks.
+GraphicsMeans GraphicsMeansFor(const TerminalFeatures& features);

@@ -571,29 +571,3 @@ TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDe
   }
   return g;
 }
-
-TermGrid ComposeGraphicsScreen(const Device& device, int width, int height, ColourDepth depth) {
-  TermGrid g = BlankGrid(width, height);
-  if (width <= 0 || height <= 0) return g;
-  int f = 1;
-  while ((GraphicsWidth + f - 1) / f > width || (GraphicsHeight + 2 * f - 1) / (2 * f) > height) ++f;
-  int columns = (GraphicsWidth + f - 1) / f, rows = (GraphicsHeight + 2 * f - 1) / (2 * f);
-  int left = (width - columns) / 2, top = (height - rows) / 2;
-  uint32_t colour[256];
-  for (int i = 0; i < 256; ++i) colour[i] = TerminalColour(device.Palette[i], depth);
-  auto highest = [&](int x0, int y0) {
-    uint8_t best = 0;
-    for (int y = y0; y < std::min(y0 + f, GraphicsHeight); ++y)
-      for (int x = x0; x < std::min(x0 + f, GraphicsWidth); ++x)
-        best = std::max(best, device.Pixels[y * GraphicsWidth + x]);
-    return best;
-  };
-  for (int cy = 0; cy < rows; ++cy) {
-    for (int cx = 0; cx < columns; ++cx) {
-      uint8_t upper = highest(cx * f, 2 * cy * f);
-      uint8_t lower = 2 * cy * f + f < GraphicsHeight ? highest(cx * f, 2 * cy * f + f) : 0;
-      g.At(left + cx, top + cy) = TermCell{U'▀', colour[upper], colour[lower]};
-    }
-  }
-  return g;
-}

@@ -68,9 +68,6 @@ uint32_t XtermColourRgb(int index);
 // line, which holds only the version; a smaller one gets a notice with its size, the size needed and
 // how to leave.
 TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth);
-// The graphics surface as half blocks ('▀': top pixel as foreground, bottom as background),
-// shrunk by the smallest whole factor that fits, keeping each block's highest palette index.
-TermGrid ComposeGraphicsScreen(const Device& device, int width, int height, ColourDepth depth);
 bool TerminalTooSmall(int width, int height);
 // How many rows of the text screen a terminal of this height shows.
 int ShownTextRows(int height);

@@ -1,11 +1,113 @@
 #include "preview/preview_screens.h"
 
-#include "platform/device.h"
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <string>
 
-// The views come with the terminal's graphics; until then they show nothing.
-void PreviewLevel(int16_t) {}
-void ShowManyLevels(uint8_t) {}
+#include "console/console.h"
+#include "document/state.h"
+#include "platform/device.h"
+#include "preview/placement.h"
+#include "preview/renderer.h"
+#include "preview/surface.h"
+
+namespace {
+
+constexpr int BlinkMs = 10;
+// Pixels with an index up to this are no wall: grid, centre lines, worm markers, the horizontal lap
+// border and their marked variants.
+constexpr uint8_t HighestFree = 17;
+constexpr uint8_t FreeSpaceMark = 29;
+
+// Where the pointer was on the previous pass; the first pass starts the trail where the pointer is.
+struct Trail {
+  bool Started = false;
+  int16_t X = 0, Y = 0;
+};
+
+void MousePass(Trail& trail) {
+  MouseReading m = ReadMouse();
+  if (!trail.Started) trail = Trail{true, m.X, m.Y};
+  Surface screen = ScreenSurface();
+  PutPixel(m.X, m.Y, uint8_t(GetPixel(m.X, m.Y, screen) ^ 1), screen);
+  TheDevice().Delay(BlinkMs);
+  PutPixel(m.X, m.Y, uint8_t(GetPixel(m.X, m.Y, screen) ^ 1), screen);
+  if (m.Left) MarkLine(trail.X, trail.Y, m.X, m.Y, MarkOn);
+  if (m.Right) MarkLine(trail.X, trail.Y, m.X, m.Y, MarkOff);
+  trail.X = m.X;
+  trail.Y = m.Y;
+}
+
+// Every place where a square the size of the worm sprite touches no wall gets a mark.
+void FreeSpaceOverlay() {
+  const Level& lv = CurrentLevelRecord();
+  int size = lv.SpriteSize != 0 ? lv.SpriteSize : Header().DefaultSprite.Size;
+  int s = size - 1;
+  Surface screen = ScreenSurface();
+  for (int i = 2; i <= lv.FieldWidth - 4; ++i) {
+    for (int j = 2; j <= lv.FieldHeight - 4; ++j) {
+      bool free = true;
+      for (int a = i; a <= i + s && free; ++a)
+        for (int b = j; b <= j + s && free; ++b) free = GetPixel(int16_t(a), int16_t(b), screen) <= HighestFree;
+      if (free) PutPixel(int16_t(i), int16_t(j), FreeSpaceMark, screen);
+    }
+  }
+}
+
+bool ClosesPreview(int key) {
+  return key == KeyEsc || key == KeySpace || key == KeyEnter || key == KeyPlus || key == '0';
+}
+
+std::string LevelStatus() {
+  const Level& lv = CurrentLevelRecord();
+  return "LEVEL " + IntToStr(State.CurrentLevel) + "  " + lv.Name.Text() + "  " +
+         IntToStr(lv.FieldWidth) + " X " + IntToStr(lv.FieldHeight);
+}
+
+}  // namespace
 
 void FlushKeyboard() {
   while (TheDevice().KeyPressed()) TheDevice().ReadKey();
+}
+
+void PreviewLevel(int16_t highlight) {
+  EnterGraphics();
+  RenderLevel(highlight, ScreenSurface());
+  TheDevice().StatusLine = LevelStatus();
+  FlushKeyboard();
+  Trail trail;
+  int key;
+  do {
+    if (State.MousePresent) MousePass(trail);
+    key = -1;
+    while (TheDevice().KeyPressed()) key = TheDevice().ReadKey();
+    if (key == '1') FreeSpaceOverlay();
+  } while (!ClosesPreview(key));
+  DrawScreenFrame();
+}
+
+void ShowManyLevels(uint8_t n) {
+  EnterGraphics();
+  std::unique_ptr<SurfaceBuffer> offScreen(new (std::nothrow) SurfaceBuffer);
+  if (!offScreen) {
+    // No room for the pictures: back to the levels list, which redraws itself, with a word why.
+    DrawScreenFrame();
+    SetOutputArea(PromptArea);
+    WriteIn(TextColour, "NOT ENOUGH MEMORY FOR THE MAPS!");
+    ReadKey();
+    return;
+  }
+  int count = std::min<int>(Header().LevelCount, n * n);
+  DrawManyLevels(n, OffScreen(*offScreen), ScreenSurface());
+  offScreen.reset();
+  TheDevice().StatusLine = count == 0 ? std::string("NO LEVELS")
+                                      : "LEVELS 1-" + IntToStr(count) + " OF " + IntToStr(Header().LevelCount);
+  FlushKeyboard();
+  Trail trail;
+  do {
+    if (State.MousePresent) MousePass(trail);
+  } while (!TheDevice().KeyPressed());
+  FlushKeyboard();
+  DrawScreenFrame();
 }

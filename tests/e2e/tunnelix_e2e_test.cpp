@@ -105,6 +105,34 @@ TEST_F(TunnelixE2E, TypoInTheMiddleOfATitleIsFixedWithLeftAndDelete) {
   EXPECT_EQ(bytes.substr(16, 16), "\x0FTunnels of Doom");
 }
 
+// The many-levels preview in tmux: half-blocks (tmux gets no graphics query), the mouse reported only
+// while the picture is shown, and the menu back exactly as it was once a key closes it.
+TEST_F(TunnelixE2E, PreviewLevelsShowsHalfBlocksInTmuxAndTheMenuComesBack) {
+  TmuxPane pane(dir);
+  Start(pane);
+  CreateWormLevel(pane);
+  pane.Type("5");
+  ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
+  pane.Type("5");
+  pane.Type("9");
+  ASSERT_TRUE(pane.WaitFor("MAP SIZE"));
+  pane.Line("1");
+  ASSERT_TRUE(pane.WaitFor("▀▀▀▀▀▀▀▀▀▀"));
+  std::string picture = pane.Screen();
+  EXPECT_EQ(picture.find("EDIT LEVELS"), std::string::npos) << picture;
+  EXPECT_EQ(pane.Run({"display", "-p", "-t", "0", "#{mouse_any_flag}"}), "1\n");
+  // The frame's white top edge: rows 0 and 1 of the picture are the first row of cells.
+  std::string colours = pane.Run({"capture-pane", "-p", "-e", "-t", "0", "-S", "0", "-E", "0"});
+  bool white = colours.find("38;2;255;255;255") != std::string::npos || colours.find("38;5;231") != std::string::npos;
+  EXPECT_TRUE(white) << colours;
+  pane.Type("x");
+  ASSERT_TRUE(pane.WaitFor("EDIT LEVELS"));
+  std::string back = pane.Screen();
+  EXPECT_EQ(back.find("▀"), std::string::npos) << back;
+  EXPECT_EQ(pane.Run({"display", "-p", "-t", "0", "#{mouse_any_flag}"}), "0\n");
+  EXPECT_NE(back.find("9: PREVIEW LEVELS"), std::string::npos) << back;
+}
+
 // SIGTERM, Ctrl-C (SIGINT from the terminal) and SIGHUP while a document is open: a copy beside the
 // working file, which stays as it was, the terminal given back, and 128 + the signal.
 TEST_F(TunnelixE2E, TerminationSignalWritesACopyOfTheOpenDocument) {

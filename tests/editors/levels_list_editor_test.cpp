@@ -152,12 +152,30 @@ TEST_F(LevelsListScreen, CreatesBuildAPackInCategoryOrder) {
   for (int i = 1; i <= 7; ++i) EXPECT_EQ(ListRow(s, i), rows[i - 1]);
 }
 
-TEST_F(LevelsListScreen, PreviewAsksForTheMapSize) {
-  RunKeys("9\r933\r4\r");
+TEST_F(LevelsListScreen, PreviewAsksForTheMapSizeAndShowsTheLevelsShrunk) {
+  MakeFile("3 0 0 0 | 1-3 0-0 0-0 0-0 0-0 0-0 0-0 0-0 0-0");
+  // The default size, then 33 (refused) and 4; any key closes the thumbnails.
+  device.Type("9\r");
+  device.Pause();
+  device.Type(" ");
+  device.Pause();
+  device.Type("933\r4\r");
+  device.Pause();
+  device.Type(" ");
+  RunKeys("");
   auto prompts = PromptsWithCaption("MAP SIZE");
   ASSERT_FALSE(prompts.empty());
   EXPECT_EQ(prompts[0], "MAP SIZE|4=SHRINK 16 MAPS ON SCREEN|(RANGE 1 TO 32; DEFAULT VALUE 5)|>");
   EXPECT_EQ(PromptsWithCaption("OUT OF RANGE!", 2).back(), "OUT OF RANGE!|MAP SIZE");
+  std::vector<std::string> openings;  // the status line of each time the graphics screen opened
+  VideoMode mode = VideoMode::Text;
+  for (const Snapshot& shot : device.Snapshots) {
+    if (shot.Mode == VideoMode::Graphics && mode == VideoMode::Text) openings.push_back(shot.StatusLine);
+    mode = shot.Mode;
+  }
+  EXPECT_EQ(openings, (std::vector<std::string>{"LEVELS 1-3 OF 3", "LEVELS 1-3 OF 3"}));
+  EXPECT_EQ(State.CurrentLevel, 3);
+  EXPECT_EQ(device.Mode, VideoMode::Text);
   EXPECT_EQ(screen().trimmed(14, 1, 40), "") << "back at the menu";
 }
 

@@ -69,6 +69,23 @@ std::string Hook(int sig) {
     device.ReadKey();
     throw std::runtime_error("thrown on purpose");
   }
+  if (std::strcmp(scenario, "graphics") == 0) {
+    // A graphics screen: a picture and a status line until a key, then the text screen again; the
+    // mouse, read on the way, is written back as text.
+    device.ReadKey();
+    device.SetGraphicsMode();
+    device.SetPaletteEntry(22, 63, 63, 63);
+    for (int x = 0; x < 256; ++x) device.Pixels[x] = device.Pixels[GraphicsWidth + x] = 22;
+    device.StatusLine = "PICTURE STATUS";
+    while (!device.KeyPressed()) {
+      MouseState m = device.ReadMouse();
+      device.StatusLine = "MOUSE " + std::to_string(m.X) + "," + std::to_string(m.Y) + " " + std::to_string(m.Buttons);
+    }
+    device.ReadKey();
+    device.SetTextMode();
+    DrawFrame(device);
+    Write(device, 1, 3, "BACK", 15);
+  }
   if (std::strcmp(scenario, "exit") == 0) {
     device.ReadKey();
     std::exit(5);

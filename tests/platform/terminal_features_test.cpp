@@ -8,10 +8,12 @@
 namespace {
 
 TEST(TerminalFeatures, TheProbeAsksForTheTerminalsNameBeforeTheDeviceAttributes) {
-  std::string_view q = ProbeQueries();
-  ASSERT_NE(q.find("\x1b[>q"), std::string_view::npos);
-  EXPECT_LT(q.find("\x1b[>q"), q.find("\x1b[c"));
-  EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c");  // last: its reply ends the wait
+  for (bool multiplexer : {false, true}) {
+    std::string_view q = ProbeQueries(multiplexer);
+    ASSERT_NE(q.find("\x1b[>q"), std::string_view::npos);
+    EXPECT_LT(q.find("\x1b[>q"), q.find("\x1b[c"));
+    EXPECT_EQ(q.substr(q.size() - 3), "\x1b[c");  // last: its reply ends the wait
+  }
 }
 
 TEST(TerminalFeatures, TheNameIsReadFromTheXtversionReply) {
@@ -70,6 +72,51 @@ TEST(TerminalFeatures, BackgroundEraseAndRepeatOnlyWhereTheTerminalSaidItHasThem
   RenderOptions o = RenderOptionsFor(f);
   EXPECT_EQ(o.Depth, ColourDepth::Xterm256);
   EXPECT_TRUE(o.SynchronizedOutput);
+}
+
+// --- which means the probe's answers choose ---
+
+TEST(GraphicsMeansChoice, OverrideThenMultiplexerThenKittyThenSixel) {
+  struct Case {
+    const char* what;
+    std::string override;
+    bool multiplexer, kitty, sixel;
+    GraphicsMeans want;
+  };
+  const Case cases[] = {
+      {"kitty found", "", false, true, true, GraphicsMeans::Kitty},
+      {"sixel found", "", false, false, true, GraphicsMeans::Sixel},
+      {"nothing found", "", false, false, false, GraphicsMeans::Blocks},
+      {"under tmux", "", true, true, true, GraphicsMeans::Blocks},
+      {"forced sixel under tmux", "sixel", true, false, false, GraphicsMeans::Sixel},
+      {"forced kitty", "kitty", false, false, true, GraphicsMeans::Kitty},
+      {"forced blocks", "blocks", false, true, true, GraphicsMeans::Blocks},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TerminalFeatures f;
+    f.GraphicsOverride = c.override;
+    f.Multiplexer = c.multiplexer;
+    f.KittyGraphics = c.kitty;
+    f.Sixel = c.sixel;
+    EXPECT_EQ(GraphicsMeansFor(f), c.want);
+  }
+}
+
+TEST(GraphicsMeansChoice, SixelRegistersAndSizeFromTheirRepliesAndNoGraphicsQueryUnderAMultiplexer) {
+  TerminalFeatures f;
+  EXPECT_TRUE(ReadProbeReplies({"\x1b[?1;0;16S", "\x1b[?2;0;800;480S", "\x1b[?62;4c"}, f));
+  EXPECT_EQ(f.SixelRegisters, 16);
+  EXPECT_EQ(f.SixelMaxWidth, 800);
+  EXPECT_EQ(f.SixelMaxHeight, 480);
+  TerminalFeatures failed;
+  ReadProbeReplies({"\x1b[?1;3;0S", "\x1b[?2;1;0;0S"}, failed);  // an error status changes nothing
+  EXPECT_EQ(failed.SixelRegisters, 256);
+  EXPECT_EQ(failed.SixelMaxWidth, 0);
+  EXPECT_NE(ProbeQueries(false).find("\x1b_G"), std::string_view::npos);
+  EXPECT_EQ(ProbeQueries(true).find("\x1b_G"), std::string_view::npos);
+  EXPECT_EQ(ProbeQueries(true).substr(ProbeQueries(true).size() - 3), "\x1b[c");
+  EXPECT_EQ(SixelQueries().substr(SixelQueries().size() - 3), "\x1b[c");
 }
 
 }  // namespace

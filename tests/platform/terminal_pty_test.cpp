@@ -113,7 +113,7 @@ struct PtyProgram {
     if (answer != Silent && !answered && output.find("\x1b[c") != std::string::npos) {
       answered = true;
       Send(answer == Full    ? "\x1b[?2026;2$y\x1b[?1016;2$y\x1b[?62;4;22c"
-           : answer == Kitty ? "\x1b_Gi=31;OK\x1b\\\x1b[?0u\x1b[?62c"
+           : answer == Kitty ? "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?0u\x1b[?62c"
            : answer == XTerm ? "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
            : answer == Tmux  ? "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"
                              : "\x1b[?1;2c");
@@ -425,6 +425,49 @@ TEST(TerminalPty, KittyKeyboardEscWithoutWaitAndCtrlCStillEnds) {
   size_t pop = p.output.rfind("\x1b[<u");
   ASSERT_NE(pop, std::string::npos);
   EXPECT_LT(pop, p.output.rfind("\x1b[?1049l"));  // popped on the alternate screen, where it was pushed
+}
+
+// A graphics screen in a kitty terminal: the image placed once, the status line below it, the mouse
+// on and mapped onto the picture; leaving deletes the image and turns the mouse off. (libvterm shows
+// the image's escape code as text: it does not know APC strings.)
+TEST(TerminalPty, GraphicsScreenShowsAnImageReadsTheMouseAndLeavesNothingBehind) {
+  PtyProgram p("graphics", PtyProgram::Kitty, 100, 30);
+  ASSERT_TRUE(p.WaitForText("READY"));
+  size_t start = p.output.size();
+  p.Send("g");
+  ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
+  EXPECT_NE(p.output.find("\x1b[?1003h", start), std::string::npos);
+  EXPECT_NE(p.output.find("\x1b[?1006h", start), std::string::npos);
+  size_t place = p.output.find("\x1b_Ga=T,f=24,o=z,q=2,C=1,i=7286,s=640,v=400", start);
+  EXPECT_NE(place, std::string::npos);
+  // 100x30 cells of 10x20 pixels: twice the size, 64x20 cells at column 18, row 4; status below.
+  EXPECT_NE(p.output.rfind("\x1b[5;19H", place), std::string::npos);
+  // The left button in cell (18+2, 4+3), 1-based (21, 8): the cell's centre pixel is surface (12, 35).
+  p.Send("\x1b[<0;21;8M");
+  ASSERT_TRUE(p.WaitForText("MOUSE 12,35 1")) << p.ScreenText();
+  p.Send("\x1b[<0;22;8m");
+  ASSERT_TRUE(p.WaitForText("MOUSE 17,35 0")) << p.ScreenText();
+  EXPECT_EQ(p.output.find("\x1b_Ga=T", place + 1), std::string::npos) << "placed once";
+  size_t leave = p.output.size();
+  p.Send("x");
+  ASSERT_TRUE(p.WaitForText("BACK"));
+  EXPECT_NE(p.output.find("\x1b_Ga=d,d=I,q=2,i=7286\x1b\\", leave), std::string::npos);
+  EXPECT_NE(p.output.find("\x1b[?1003l", leave), std::string::npos);
+  EXPECT_EQ(p.ScreenText().find("STATUS"), std::string::npos);
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
+// Under screen or tmux the graphics query is never sent (tmux would show it as a title), and half-blocks draw.
+TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
+  PtyProgram p("graphics", PtyProgram::Kitty, 100, 30, nullptr, "screen-256color");
+  ASSERT_TRUE(p.WaitForText("READY"));
+  EXPECT_EQ(p.output.find("\x1b_G"), std::string::npos);
+  p.Send("g");
+  ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
+  EXPECT_NE(p.ScreenText().find("▀▀▀▀"), std::string::npos);
+  p.Send("xq");
+  EXPECT_EQ(p.Wait(), 0);
 }
 
 TEST(TerminalPty, ContinuedAfterAStopFromOutsideTakesTheTerminalAgain) {

@@ -13,6 +13,7 @@
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_farewell.h"
+#include "platform/terminal_graphics.h"
 #include "platform/terminal_render.h"
 
 namespace {
@@ -549,7 +550,9 @@ TEST(Renderer, HalfBlocksForTheGraphicsSurface) {
   device.SetPaletteEntry(5, 63, 0, 0);
   device.Pixels[0] = 5;  // one pixel survives the shrinking by 4
   device.Pixels[5 * GraphicsWidth + 319] = 5;
-  TermGrid grid = ComposeGraphicsScreen(device, 80, 25, ColourDepth::TrueColour);
+  WindowMetrics window{80, 25};
+  TermGrid grid = ComposeGraphicsScreen(device, GraphicsGeometryFor(GraphicsMeans::Blocks, window, NoFollow, NoFollow, {}),
+                                        "", ColourDepth::TrueColour);
   EXPECT_EQ(uint32_t(grid.At(0, 0).Glyph), uint32_t(U'▀'));
   EXPECT_EQ(grid.At(0, 0).Fg, 0xFF0000u);
   EXPECT_EQ(grid.At(0, 0).Bg, 0x000000u);

@@ -61,3 +61,36 @@ DecodedPng DecodePng(const std::string& bytes) {
   result.Ok = true;
   return result;
 }
+
+DecodedRgbPng DecodePngRgb(const std::string& bytes) {
+  DecodedRgbPng result;
+  std::string error;
+  Input in{&bytes, 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows;
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    result.Ok = false;
+    result.Error = error;
+    return result;
+  }
+  png_set_read_fn(png, &in, ReadFromMemory);
+  png_read_info(png, info);
+  png_set_expand(png);
+  png_set_strip_16(png);
+  png_set_strip_alpha(png);
+  png_set_gray_to_rgb(png);
+  png_read_update_info(png, info);
+  result.Width = int(png_get_image_width(png, info));
+  result.Height = int(png_get_image_height(png, info));
+  if (png_get_rowbytes(png, info) != size_t(result.Width) * 3) png_error(png, "not RGB after the transforms");
+  result.Rgb.assign(size_t(result.Width) * result.Height * 3, 0);
+  rows.resize(result.Height);
+  for (int y = 0; y < result.Height; ++y) rows[y] = result.Rgb.data() + size_t(y) * result.Width * 3;
+  png_read_image(png, rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  result.Ok = true;
+  return result;
+}

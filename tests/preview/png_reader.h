@@ -16,3 +16,13 @@ struct DecodedPng {
 };
 
 DecodedPng DecodePng(const std::string& bytes);
+
+// Any PNG as 8-bit RGB, three bytes a pixel (palettes expanded, alpha and 16-bit depth dropped).
+struct DecodedRgbPng {
+  bool Ok = false;
+  std::string Error;
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Rgb;
+};
+
+DecodedRgbPng DecodePngRgb(const std::string& bytes);
