@@ -23,10 +23,12 @@ struct Limits {
   int MinX, MaxX, MinY, MaxY;
 };
 
-// NONE and disabled objects have no shape of their own; they move within a LINE's limits, start
-// where a LINE's point would and are stored as a LINE's point.
+// A disabled object keeps its data and gets its type back when enabled, so it is placed by the rules
+// of that type, unseen. NONE has no shape of its own: it moves within a LINE's limits, starts where a
+// LINE's point would and is stored as a LINE's point.
 int8_t PlacedType(const LevelObject& o) {
-  return o.Type >= ObjLine && o.Type <= ObjCircle ? o.Type : int8_t(ObjLine);
+  int type = o.Type < 0 ? -o.Type : o.Type;
+  return type >= ObjLine && type <= ObjCircle ? int8_t(type) : int8_t(ObjLine);
 }
 
 // The radius cursor sits on the circle's left edge; where that lies left of column 0 it starts on

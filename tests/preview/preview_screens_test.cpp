@@ -308,7 +308,8 @@ TEST_F(PlacementScreen, EveryEdgeCaseOfTheLimitsStartsAndStoreRules) {
       {"Esc after moves, then Enter: the entry position", ObjLine, 10, 10, 20, 15, EndPoint, Right + Right + Down + "\x1b" + Right + "+\r", 10, 10, 20, 15},
       {"space accepts, + cancels", ObjLine, 10, 10, 20, 15, BeginPoint, Left + "+ ", 10, 10, 20, 15},
       {"NONE moves within a LINE's limits", ObjNone, 0, 0, 200, 200, EndPoint, "x\r", 0, 0, 125, 54},
-      {"a disabled BAR is placed as a LINE", -ObjBar, 10, 20, 30, 5, BeginPoint, Up + "\r", 10, 19, 30, 5},
+      {"a disabled BAR keeps a BAR's rules: its bottom row stays", -ObjBar, 10, 20, 30, 5, BeginPoint, Up + "\r", 10, 19, 30, 6},
+      {"a disabled CIRCLE's radius moves only along its row", -ObjCircle, 60, 30, 10, 0, EndPoint, Up + Left + "\r", 60, 30, 11, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
