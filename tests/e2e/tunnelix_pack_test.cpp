@@ -83,11 +83,8 @@ bool WaitForLevelsList(const TmuxPane& pane, const std::vector<std::string>& lis
       "the levels list\n" + Joined(list));
 }
 
-// A number prompt: waits for its caption, then types the answer and Enter.
 bool Answer(const TmuxPane& pane, const std::string& caption, int value) {
-  if (!pane.WaitFor(caption, 30)) return false;
-  pane.Line(std::to_string(value));
-  return true;
+  return pane.Answer(caption, std::to_string(value));
 }
 
 struct Prompted {
