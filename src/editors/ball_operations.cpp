@@ -1,21 +1,11 @@
 #include "editors/ball_operations.h"
 
-#include <algorithm>
+#include "editors/level_tables.h"
 
-int BallsIn(const Level& level) { return std::min<int>(level.BallCount, MaxBalls); }
+int BallsIn(const Level& level) { return EntriesInUse(level.BallCount, level.Balls); }
 
 bool BallsFull(const Level& level) { return BallsIn(level) >= MaxBalls; }
 
-int AppendBall(Level& level) {
-  if (BallsFull(level)) return 0;
-  const int k = BallsIn(level) + 1;
-  level.BallCount = uint8_t(k);
-  return k;
-}
+int AppendBall(Level& level) { return AppendEntry(level.BallCount, level.Balls); }
 
-void RemoveBall(Level& level, int k) {
-  const int count = BallsIn(level);
-  if (k < 1 || k > count) return;
-  for (int j = k; j < count; ++j) level.Balls[j] = level.Balls[j + 1];
-  level.BallCount = uint8_t(count - 1);
-}
+void RemoveBall(Level& level, int k) { RemoveEntry(level.BallCount, level.Balls, k); }

@@ -62,8 +62,7 @@ void EditBall(BouncyBall& ball) {
 
 void EditBalls() {
   const int n = State.CurrentLevel;
-  if (n < 1 || n > MaxLevels) return;
-  Level& level = LevelAt(n);
+  Level& level = CurrentLevelRecord();
   for (;;) {
     const int count = BallsIn(level) + FirstBallItem - 1;
     const int columns = count > MenuRows ? 2 : 1;

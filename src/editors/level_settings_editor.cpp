@@ -89,8 +89,7 @@ void EditFirstItem(Level& level, LevelCategory category) {
 
 void EditLevelSettings() {
   const int n = State.CurrentLevel;
-  if (n < 1 || n > MaxLevels) return;
-  Level& level = LevelAt(n);
+  Level& level = CurrentLevelRecord();
   for (;;) {
     const LevelCategory category = CategoryOf(Header(), n);
     DrawHeading(PanelLevelFacts, "LEVEL #" + IntToStr(n) + " SETTINGS");

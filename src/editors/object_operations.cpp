@@ -3,24 +3,19 @@
 #include <algorithm>
 #include <cstdlib>
 
-int ObjectsIn(const Level& level) { return std::min<int>(level.ObjectCount, MaxObjects); }
+#include "editors/level_tables.h"
+
+int ObjectsIn(const Level& level) { return EntriesInUse(level.ObjectCount, level.Objects); }
 
 bool ObjectsFull(const Level& level) { return ObjectsIn(level) >= MaxObjects; }
 
 int AppendObject(Level& level) {
-  if (ObjectsFull(level)) return 0;
-  const int k = ObjectsIn(level) + 1;
-  level.ObjectCount = uint8_t(k);
-  level.Objects[k].Type = ObjNone;
+  const int k = AppendEntry(level.ObjectCount, level.Objects);
+  if (k != 0) level.Objects[k].Type = ObjNone;
   return k;
 }
 
-void RemoveObject(Level& level, int k) {
-  const int count = ObjectsIn(level);
-  if (k < 1 || k > count) return;
-  for (int j = k; j < count; ++j) level.Objects[j] = level.Objects[j + 1];
-  level.ObjectCount = uint8_t(count - 1);
-}
+void RemoveObject(Level& level, int k) { RemoveEntry(level.ObjectCount, level.Objects, k); }
 
 bool IsBorderBar(const LevelObject& o) { return std::abs(o.Type) == ObjBar && o.Y1 + o.Y2 == 255; }
 

@@ -132,9 +132,9 @@ void EditEnd(const Level& level, LevelObject& o) {
 }  // namespace
 
 void EditObject(int k) {
+  if (k < 1 || k > MaxObjects) return;
   const int n = State.CurrentLevel;
-  if (n < 1 || n > MaxLevels || k < 1 || k > MaxObjects) return;
-  Level& level = LevelAt(n);
+  Level& level = CurrentLevelRecord();
   LevelObject& o = level.Objects[k];
   for (;;) {
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
@@ -154,9 +154,7 @@ void EditObject(int k) {
 }
 
 void EditObjects() {
-  const int n = State.CurrentLevel;
-  if (n < 1 || n > MaxLevels) return;
-  Level& level = LevelAt(n);
+  Level& level = CurrentLevelRecord();
   for (;;) {
     DrawHeading(PanelObjects, "EDIT LEVEL OBJECTS");
     WriteListItems(level);

@@ -32,9 +32,7 @@ void EditSize(Level& level) {
 }  // namespace
 
 void SpriteEditor() {
-  const int n = State.CurrentLevel;
-  if (n < 1 || n > MaxLevels) return;
-  Level& level = LevelAt(n);
+  Level& level = CurrentLevelRecord();
   for (;;) {
     DrawHeading(PanelNone, "EDIT SPRITE");
     WriteSpriteItems(level);

@@ -47,8 +47,7 @@ void EditPosition(const Level& level, WormStart& worm, int w) {
 
 void EditWorms() {
   const int n = State.CurrentLevel;
-  if (n < 1 || n > MaxLevels) return;
-  Level& level = LevelAt(n);
+  Level& level = CurrentLevelRecord();
   for (;;) {
     const int worms = CategoryOf(Header(), n) == LevelCategory::Singleplayer ? 1 : MaxWorms;
     DrawHeading(PanelNone, "EDIT WORMS IN LEVEL #" + IntToStr(n));
