@@ -65,12 +65,12 @@ int HiscoreEntries() {
 }
 
 // The routine keeps its closing 0x00 within 255 bytes: a longer message is shortened in the routine.
-int EndTextLength(int prefix) { return AtMost(Header().EndMessage.Size(), MaxEndCode - prefix - 1); }
+int EndTextLength() { return AtMost(Header().EndMessage.Size(), MaxEndMessageLength(Header().EndType)); }
 
 int EndCodeLength() {
   switch (Header().EndType) {
-    case EndTypeMessage: return MessagePrefix + EndTextLength(MessagePrefix) + 1;
-    case EndTypeSmallerMsg: return SmallerMessagePrefix + EndTextLength(SmallerMessagePrefix) + 1;
+    case EndTypeMessage: return MessagePrefix + EndTextLength() + 1;
+    case EndTypeSmallerMsg: return SmallerMessagePrefix + EndTextLength() + 1;
     default: return 1;
   }
 }
@@ -88,6 +88,14 @@ void WriteRecords(std::string& out, Range r, int worms) {
 }
 
 }  // namespace
+
+int MaxEndMessageLength(uint16_t endType) {
+  switch (endType) {
+    case EndTypeMessage: return MaxEndCode - MessagePrefix - 1;
+    case EndTypeSmallerMsg: return MaxEndCode - SmallerMessagePrefix - 1;
+    default: return 0;
+  }
+}
 
 int MeasureLevelRecordBytes(int n) {
   const LevelFileHeader& h = Header();
@@ -198,7 +206,7 @@ void BuildEndCode(uint16_t a) {
       break;
   }
   if (prefix != 0) {
-    int text = EndTextLength(prefix);
+    int text = EndTextLength();
     for (int i = 0; i < text; ++i) put(h.EndMessage.Chars[i]);
     put(0x00);
   }

@@ -19,6 +19,9 @@ int MeasureLevelRecordBytes(int n);
 uint8_t CompiledBarHeight(const Level& level, const LevelObject& bar);
 // Appends level n's record with `worms` worm starts (1 for singleplayer records, 4 otherwise).
 void WriteLevelRecord(std::string& out, int n, int worms);
+// The longest end message whose routine, closing 0x00 included, fits EndCode's 255 bytes: 245
+// characters for MESSAGE, 239 for SMALLER MSG; 0 for the end types that show no message.
+int MaxEndMessageLength(uint16_t endType);
 // Rebuilds EndCode from EndType and EndMessage for a routine at calculator address a.
 void BuildEndCode(uint16_t a);
 // Bytes of the level block (default sprite, records, 0xFF, EndCode) as the data would hold it.

@@ -121,6 +121,12 @@ void WriteItem(std::string_view label, std::string_view text) {
   WriteText(text);
 }
 
+void WriteItem(std::string_view label, std::string_view text, bool canAct) {
+  WriteIn(canAct ? LabelColour : TextColour, label);
+  WriteIn(TextColour, ": ");
+  WriteText(text);
+}
+
 void WriteValue(std::string_view value) {
   WriteIn(ValueColour, value);
   SetForeground(TextColour);

@@ -88,6 +88,8 @@ void PutCell(int column, int row, uint8_t c, int foreground, int background);
 // Small shapes that the screens repeat.
 // An item line's start: the label in 14, then ": " and the text in 7 (no line end; 7 stays set).
 void WriteItem(std::string_view label, std::string_view text);
+// The same with the label in 7 when the item cannot act now.
+void WriteItem(std::string_view label, std::string_view text, bool canAct);
 void WriteValue(std::string_view value);          // in colour 3, then back to 7
 void WriteIn(int colour, std::string_view text);  // in a colour, which stays set
 
@@ -101,7 +103,13 @@ void CloseHelpBox();
 // --- menus and prompts ----------------------------------------------------------------------------
 constexpr uint8_t MenuSpace = 10;
 constexpr uint8_t MenuBack = 255;
-uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic);
+// A menu runs down the menu area's rows; one longer than that (the balls editor's) runs in two
+// columns of 20 cells, the left one holding the first half of the items.
+constexpr int MenuRows = MenuArea.Bottom - MenuArea.Top + 1;
+constexpr int MenuColumnWidth = 20;
+uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns = 1);
+// Puts the cursor, in the MenuArea, where item k of such a menu of `count` items starts.
+void MoveToMenuItem(int k, int count, int columns);
 std::string PromptText(std::string_view caption, std::string_view hint, std::string_view defaultText,
                        uint8_t maxLength);
 int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t minimum, int16_t defaultValue,
@@ -124,6 +132,8 @@ std::string IntToStr(long n);
 std::string ZeroPad(long n, unsigned length);
 std::string RepeatChar(uint8_t c, uint8_t count);
 std::string UpperCase(std::string_view s);
+// A hint that lists names[0..count-1] one to a 40-column row: "0: NONE", "1: LINE", ...
+std::string NumberedLines(const char* const names[], int count);
 
 // Code page 437 characters the screens draw.
 constexpr uint8_t HorizontalRule = 0xC4;  // '─'

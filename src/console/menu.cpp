@@ -6,30 +6,43 @@
 namespace {
 
 // The marker is drawn cell by cell, not through the marker column's area, so that writing on the
-// area's last row never scrolls the column; it can go down to the menu area's last row.
-constexpr int MarkerRows = MenuArea.Bottom - MarkerColumn.Top + 1;
+// area's last row never scrolls the column; it can go down to the menu area's last row, and in a
+// two-column menu it stands over the ": " of the right column's items as well.
+
+// Where item k of a menu stands: the column it is in (0 or 1) and its row from 0.
+struct ItemPlace {
+  int Column, Row;
+};
+
+ItemPlace PlaceOf(int k, int count, int columns) {
+  const int rows = columns > 1 && count > 1 ? (count + 1) / 2 : MenuRows;
+  return ItemPlace{(k - 1) / rows, (k - 1) % rows};
+}
 
 // The ">>" on one item, and the two cells it covers, which go back when it moves on: the ": " of
 // the item line, or the second digit of a two-digit label.
 struct Marker {
   int Item;
+  ItemPlace Place;
   TextCell Covered[2];
 };
 
-TextCell& MarkerCell(int item, int i) {
-  return TheDevice().Text[MarkerColumn.Top + item - 2][MarkerColumn.Left + i - 1];
+TextCell& MarkerCell(ItemPlace place, int i) {
+  return TheDevice().Text[MarkerColumn.Top + place.Row - 1]
+                         [MarkerColumn.Left + place.Column * MenuColumnWidth + i - 1];
 }
 
-void PlaceMarker(Marker& marker, int item) {
+void PlaceMarker(Marker& marker, int item, ItemPlace place) {
   marker.Item = item;
+  marker.Place = place;
   for (int i = 0; i < 2; ++i) {
-    marker.Covered[i] = MarkerCell(item, i);
-    MarkerCell(item, i) = TextCell{'>', LabelColour, Black};
+    marker.Covered[i] = MarkerCell(place, i);
+    MarkerCell(place, i) = TextCell{'>', LabelColour, Black};
   }
 }
 
 void LiftMarker(const Marker& marker) {
-  for (int i = 0; i < 2; ++i) MarkerCell(marker.Item, i) = marker.Covered[i];
+  for (int i = 0; i < 2; ++i) MarkerCell(marker.Place, i) = marker.Covered[i];
 }
 
 // The item a key selects at once, or 0.
@@ -47,12 +60,18 @@ int ItemOfKey(uint8_t key, int count, int highlighted) {
 
 }  // namespace
 
-uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic) {
-  const int lastReachable = count < MarkerRows ? count : MarkerRows;
+void MoveToMenuItem(int k, int count, int columns) {
+  const ItemPlace place = PlaceOf(k, count, columns);
+  MoveCursor(1 + place.Column * MenuColumnWidth, 1 + place.Row);
+}
+
+uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
+  const int lastReachable = count < columns * MenuRows ? count : columns * MenuRows;
+  auto place = [&](int k) { return PlaceOf(k, count, columns); };
   Marker marker;
   SetOutputArea(MarkerColumn);
   SetForeground(LabelColour);
-  PlaceMarker(marker, 1);
+  PlaceMarker(marker, 1, place(1));
   for (;;) {
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
     const uint8_t key = ReadKey();
@@ -69,13 +88,13 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic) {
       case KeyDown:
         if (marker.Item < lastReachable) {
           LiftMarker(marker);
-          PlaceMarker(marker, marker.Item + 1);
+          PlaceMarker(marker, marker.Item + 1, place(marker.Item + 1));
         }
         break;
       case KeyUp:
         if (marker.Item > 1) {
           LiftMarker(marker);
-          PlaceMarker(marker, marker.Item - 1);
+          PlaceMarker(marker, marker.Item - 1, place(marker.Item - 1));
         }
         break;
       case KeyLeft: ScrollSideList(helpTopic, -1); break;

@@ -17,3 +17,12 @@ std::string UpperCase(std::string_view s) {
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
   return text;
 }
+
+std::string NumberedLines(const char* const names[], int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    std::string line = IntToStr(i) + ": " + names[i];
+    text += line + RepeatChar(' ', uint8_t(PromptArea.Right - PromptArea.Left + 1 - int(line.size())));
+  }
+  return text;
+}

@@ -213,6 +213,12 @@ extern const char* const GameTypeNames[10];    // index 1..9
 extern const char* const ObjectTypeNames[5];   // index 0..4
 extern const char* const EndTypeNames[3];      // index 0..2
 
+// The size of the sprite a level's worms and flags have: its own, or the default sprite's when its
+// SpriteSize is 0.
+inline int SpriteSizeInUse(const Level& level, const LevelFileHeader& h) {
+  return level.SpriteSize != 0 ? level.SpriteSize : h.DefaultSprite.Size;
+}
+
 // The header of a new file: the built-in initial values.
 LevelFileHeader InitialHeader();
 

@@ -3,16 +3,14 @@
 
 #include "console/console.h"
 #include "document/state.h"
+#include "editors/level_editor.h"
 #include "editors/level_operations.h"
 #include "preview/preview_screens.h"
 
 namespace {
 
-void WriteMenuItem(char label, bool canAct, const char* text) {
-  SetForeground(canAct ? LabelColour : TextColour);
-  WriteChar(uint8_t(label));
-  SetForeground(TextColour);
-  WriteText(text);
+void WriteMenuItem(const char* label, bool canAct, const char* text) {
+  WriteItem(label, text, canAct);
   WriteLineEnd();
 }
 
@@ -20,15 +18,15 @@ void WriteLevelsItems() {
   const LevelFileHeader& h = Header();
   bool any = h.LevelCount > 0;
   bool room = !LevelsFull();
-  WriteMenuItem('1', any, ": EDIT LEVEL");
-  WriteMenuItem('2', any && room, ": COPY LEVEL");
-  WriteMenuItem('3', any, ": MOVE LEVEL");
-  WriteMenuItem('4', any, ": DELETE LEVEL");
-  WriteMenuItem('5', room, ": CREATE SINGLEPLAYER LEVEL");
-  WriteMenuItem('6', room, ": CREATE MULTIPLAYER LEVEL");
-  WriteMenuItem('7', room, ": CREATE RACE LEVEL");
-  WriteMenuItem('8', room, ": CREATE CTF LEVEL");
-  WriteMenuItem('9', true, ": PREVIEW LEVELS");
+  WriteMenuItem("1", any, "EDIT LEVEL");
+  WriteMenuItem("2", any && room, "COPY LEVEL");
+  WriteMenuItem("3", any, "MOVE LEVEL");
+  WriteMenuItem("4", any, "DELETE LEVEL");
+  WriteMenuItem("5", room, "CREATE SINGLEPLAYER LEVEL");
+  WriteMenuItem("6", room, "CREATE MULTIPLAYER LEVEL");
+  WriteMenuItem("7", room, "CREATE RACE LEVEL");
+  WriteMenuItem("8", room, "CREATE CTF LEVEL");
+  WriteMenuItem("9", true, "PREVIEW LEVELS");
   WriteLineEnd();
 }
 
@@ -37,7 +35,7 @@ int16_t LevelCountLimit() { return int16_t(Header().LevelCount); }
 void EditItem() {
   int n = PromptNumber("EDIT WHICH LEVEL", "0=CANCEL", 0, 0, LevelCountLimit());
   State.CurrentLevel = uint8_t(n);
-  // The level editor opens on CurrentLevel here once it exists.
+  if (n != 0) LevelEditor();
 }
 
 void CopyItem() {
@@ -62,8 +60,7 @@ void DeleteItem() {
 }
 
 void CreateItem(LevelCategory category) {
-  CreateLevel(category);
-  // The level editor opens on the new level here once it exists.
+  if (CreateLevel(category) != 0) LevelEditor();
 }
 
 void PreviewItem() {

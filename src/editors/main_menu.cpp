@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "document/state.h"
+#include "editors/defaults_editor.h"
 #include "editors/game_types_editor.h"
 #include "editors/levels_list_editor.h"
 
@@ -32,7 +33,7 @@ void MainMenu() {
                                      "DISPLAYED AT THE LEVEL-SELECTION SCREEN.", h.Description.Text(), 64));
         break;
       case 3:
-        // The defaults editor is not there yet: the menu only draws itself again.
+        DefaultsEditor();
         break;
       case 4:
         EditGameTypes();

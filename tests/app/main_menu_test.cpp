@@ -73,7 +73,8 @@ TEST_F(MainMenuTest, EnterKeepsTitleAndDescription) {
 TEST_F(MainMenuTest, DescriptionAndBackKeys) {
   for (const char* back : {"\x1b", "-", "+"}) {
     device.Type("2A new description\r");
-    device.Type("3");  // the defaults item: the menu draws itself again
+    device.Type("3");  // the defaults editor, left with the same key
+    device.Type(back);
     device.Type(back);
     MainMenu();
     EXPECT_TRUE((device.KeysLeft() == 0));
@@ -81,13 +82,14 @@ TEST_F(MainMenuTest, DescriptionAndBackKeys) {
   EXPECT_EQ(Header().Description.Text(), "A new description");
 }
 
-TEST_F(MainMenuTest, ItemsFourAndFiveOpenTheirEditors) {
-  device.Type("4\x1b" "5\x1b" "\x1b");
+TEST_F(MainMenuTest, ItemsThreeFourAndFiveOpenTheirEditors) {
+  device.Type("3\x1b" "4\x1b" "5\x1b" "\x1b");
   MainMenu();
   std::vector<std::string> headings;
   for (const Snapshot& shot : device.Snapshots) headings.push_back(Screen(shot).trimmed(2, 1, 40));
-  EXPECT_EQ(headings, (std::vector<std::string>{"CUSTOM WORM LEVEL", "EDIT GAMETYPES", "CUSTOM WORM LEVEL",
-                                                "EDIT LEVELS", "CUSTOM WORM LEVEL"}));
+  EXPECT_EQ(headings, (std::vector<std::string>{"CUSTOM WORM LEVEL", "CHANGE DEFAULTS", "CUSTOM WORM LEVEL",
+                                                "EDIT GAMETYPES", "CUSTOM WORM LEVEL", "EDIT LEVELS",
+                                                "CUSTOM WORM LEVEL"}));
 }
 
 }  // namespace

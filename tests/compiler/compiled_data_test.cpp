@@ -247,6 +247,11 @@ TEST_F(CompiledData_, LongEndMessageIsShortenedInTheRoutine) {
     EXPECT_EQ(code.substr(prefix), message.substr(0, c.text) + Bytes({0}));
     EXPECT_EQ(Header().EndMessage.Text(), message);
   }
+  // The defaults editor's end message prompt allows exactly what fits.
+  EXPECT_EQ(MaxEndMessageLength(EndTypeMessage), 245);
+  EXPECT_EQ(MaxEndMessageLength(EndTypeSmallerMsg), 239);
+  EXPECT_EQ(MaxEndMessageLength(EndTypeNone), 0);
+  EXPECT_EQ(MaxEndMessageLength(7), 0);
 }
 
 TEST_F(CompiledData_, DamagedCountsNeverReadOutsideTheRecords) {

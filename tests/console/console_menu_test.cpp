@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "console/console.h"
 #include "document/state.h"
@@ -145,6 +146,51 @@ TEST_F(ConsoleMenuTest, LongMenusKeepTheMarkerOnTheScreen) {
   EXPECT_EQ(shown.row(3, 1, 7), "1: ITEM");
   EXPECT_EQ(shown.trimmed(25, 1, 40), "");  // the status line is untouched
   EXPECT_EQ(shown.bg(1, 25), 1);
+}
+
+TEST_F(ConsoleMenuTest, TwoColumnMenusReachEveryItemInsideTheMenuArea) {
+  // 34 items in two columns of 17: items 1-17 on the left, 18-34 from column 21, rows 3-19.
+  DrawHeading(0, "BALLS");
+  auto outsideMenuArea = [](const Screen& s) {
+    std::string cells;
+    for (int row = 1; row <= 25; ++row)
+      for (int column = 1; column <= 80; ++column)
+        if (row < 3 || column > 40) cells += char(s.ch(column, row)), cells += char(s.fg(column, row));
+    return cells;
+  };
+  const std::string untouched = outsideMenuArea(screen());
+  for (int k = 1; k <= 34; ++k) {
+    MoveToMenuItem(k, 34, 2);
+    WriteItem(IntToStr(k), "ITEM");
+  }
+  for (int i = 0; i < 40; ++i) device.TypeExtended(KeyDown);  // stops on item 34
+  for (int i = 0; i < 13; ++i) device.TypeExtended(KeyUp);
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(34, 0, 2), 21);
+  const Screen shown = lastShown();
+  EXPECT_EQ(shown.trimmed(3, 1, 40), "1: ITEM             18: ITEM");
+  EXPECT_EQ(shown.row(6, 21, 28), "2>> ITEM");  // item 21, its second digit covered
+  EXPECT_EQ(shown.fg(22, 6), 14);
+  EXPECT_EQ(shown.row(19, 1, 28), "17: ITEM            34: ITEM");
+  EXPECT_EQ(shown.trimmed(20, 1, 40), "");
+  EXPECT_EQ(outsideMenuArea(shown), untouched);
+  // The markers on the way gave back the cells they covered.
+  EXPECT_EQ(Screen(*ShotsOf(device, WaitKind::ReadKey).front()).row(3, 1, 7), "1>>ITEM");
+  EXPECT_EQ(shown.row(3, 1, 7), "1: ITEM");
+  EXPECT_EQ(shown.row(19, 21, 28), "34: ITEM");
+  EXPECT_EQ(shown.fg(22, 19), 14);
+  EXPECT_EQ(shown.fg(23, 19), 7);
+  // Keys select the right column's items as ever: 'Y' is item 34.
+  device.Type("Y");
+  EXPECT_EQ(ChooseMenuItem(34, 0, 2), 34);
+  // An odd count: the left column takes the extra item.
+  DrawHeading(0, "BALLS");
+  for (int k = 1; k <= 23; ++k) {
+    MoveToMenuItem(k, 23, 2);
+    WriteItem(IntToStr(k), "ITEM");
+  }
+  EXPECT_EQ(screen().row(14, 1, 28), "12: ITEM                    ");
+  EXPECT_EQ(screen().row(13, 21, 28), "23: ITEM");
 }
 
 }  // namespace

@@ -83,11 +83,8 @@ bool WaitForLevelsList(const TmuxPane& pane, const std::vector<std::string>& lis
       "the levels list\n" + Joined(list));
 }
 
-// A number prompt: waits for its caption, then types the answer and Enter.
 bool Answer(const TmuxPane& pane, const std::string& caption, int value) {
-  if (!pane.WaitFor(caption, 30)) return false;
-  pane.Line(std::to_string(value));
-  return true;
+  return pane.Answer(caption, std::to_string(value));
 }
 
 struct Prompted {
@@ -161,6 +158,11 @@ TEST_F(TunnelixPack, AuthorBuildsRearrangesAndCompilesAPack) {
     SCOPED_TRACE(step.what);
     pane.Type(step.item);
     for (const Prompted& a : step.answers) ASSERT_TRUE(Answer(pane, a.caption, a.value));
+    // A create opens the level editor on the new level; the author goes straight back.
+    if (std::string(step.what).rfind("create", 0) == 0) {
+      ASSERT_TRUE(pane.WaitFor("EDIT LEVEL #", 30));
+      pane.Press("Escape");
+    }
     ASSERT_TRUE(WaitForLevelsList(pane, step.list));
   }
 
@@ -227,12 +229,12 @@ TEST_F(TunnelixPack, AuthorBuildsRearrangesAndCompilesAPack) {
     EXPECT_EQ(h.GameFirst[t], first[t]) << GameTypeNames[t];
     EXPECT_EQ(h.GameLast[t], last[t]) << GameTypeNames[t];
   }
-  // A new singleplayer level keeps the name its slot held: levels 2 and 3 were made in the slot of
-  // the first arena, which moved up out of it.
+  // The level editor, which each create opens, names a singleplayer level by its number then; the
+  // move afterwards does not rename them.
   const struct {
     const char* description;
     const char* name;
-  } levels[] = {{"Level #2", "01"}, {"Level #3", "01"}, {"Level #1", ""}, {"Arena #1", "01"},
+  } levels[] = {{"Level #2", "02"}, {"Level #3", "03"}, {"Level #1", "01"}, {"Arena #1", "01"},
                 {"Copy of Arena #1", "01"}, {"Track #4", "01"}, {"Field #3", "01"}};
   for (int n = 1; n <= 7; ++n) {
     EXPECT_EQ(LevelAt(n).Description.Text(), levels[n - 1].description) << "level " << n;

@@ -72,6 +72,13 @@ struct TmuxPane {
     return false;
   }
 
+  // A prompt: waits for its caption (or any text that only it shows), then types the answer and Enter.
+  bool Answer(const std::string& shown, const std::string& answer, double seconds = 30) const {
+    if (!WaitFor(shown, seconds)) return false;
+    Line(answer);
+    return true;
+  }
+
   // Types the command that starts the editor and waits for its file chooser. Where the terminal
   // reports no mouse, start-up waits for a key: it gets one.
   bool StartEditor(const std::string& command, double seconds = 30) const {

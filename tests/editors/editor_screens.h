@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "support/screen.h"
@@ -35,6 +36,28 @@ struct EditorScreenTest : ::testing::Test, ScriptedScreenTest {
       std::string shown = PromptShown(s, rows);
       if (shown != last) found.push_back(shown);
       last = shown;
+    }
+    return found;
+  }
+
+  // The colours of columns first..last of a row, one letter a cell: 'L' label (14), '-' text (7),
+  // 'v' value (3), other colours as their number in hex.
+  static std::string Colours(const Screen& s, int row, int first, int last) {
+    std::string out;
+    for (int c = first; c <= last; ++c) {
+      int fg = s.fg(c, row);
+      out += fg == 14 ? 'L' : fg == 7 ? '-' : fg == 3 ? 'v' : "0123456789ABCDEF"[fg];
+    }
+    return out;
+  }
+
+  // The headings of the screens the run showed, in order, a heading shown in several waits in a
+  // row once.
+  std::vector<std::string> Headings() const {
+    std::vector<std::string> found;
+    for (const Snapshot& shot : device.Snapshots) {
+      std::string heading = Screen(shot).trimmed(2, 1, 40);
+      if (found.empty() || found.back() != heading) found.push_back(heading);
     }
     return found;
   }

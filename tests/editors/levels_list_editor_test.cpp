@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "document/state.h"
@@ -141,11 +142,20 @@ TEST_F(LevelsListScreen, DeleteNeedsTheSameNumberTwice) {
 }
 
 TEST_F(LevelsListScreen, CreatesBuildAPackInCategoryOrder) {
-  RunKeys("8576565");  // descriptions keep the number a level had when it was made
+  // Each create opens the level editor on the new level; Esc comes back to the list.
+  RunKeys("8\x1b" "5\x1b" "7\x1b" "6\x1b" "5\x1b" "6\x1b" "5\x1b");
+  // Descriptions keep the number a level had when it was made.
   EXPECT_EQ(LevelDescriptions(), "Level #1,Level #2,Level #3,Arena #1,Arena #2,Track #2,Field #1");
   EXPECT_EQ(HeaderFacts(), "3 2 1 1 =7 | 1-1 1-2 1-2 1-2 1-2 1-2 1-2 1-1 1-1");
   EXPECT_EQ(State.CurrentLevel, 3);
   EXPECT_FALSE(AnyPromptShown());
+  std::vector<std::string> editors;
+  for (const Snapshot& shot : device.Snapshots)
+    if (Screen(shot).trimmed(2, 1, 40) != "EDIT LEVELS") editors.push_back(Screen(shot).trimmed(2, 1, 40));
+  EXPECT_EQ(editors, (std::vector<std::string>{"EDIT LEVEL #1", "EDIT LEVEL #1", "EDIT LEVEL #2", "EDIT LEVEL #2",
+                                               "EDIT LEVEL #2", "EDIT LEVEL #4", "EDIT LEVEL #3"}));
+  // The level editor names singleplayer levels by their number.
+  EXPECT_EQ(LevelAt(2).Name.Text(), "02");
   Screen s = screen();
   const char* rows[] = {"1: Level #1", "2: Level #2", "3: Level #3", "4: Arena #1",
                         "5: Arena #2", "6: Track #2", "7: Field #1"};

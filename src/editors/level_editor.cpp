@@ -1,0 +1,102 @@
+// The level editor: keeps the singleplayer name and CompiledSize current on every pass.
+#include "editors/level_editor.h"
+
+#include <string>
+
+#include "compiler/compiled_data.h"
+#include "console/console.h"
+#include "document/state.h"
+#include "editors/balls_editor.h"
+#include "editors/level_settings_editor.h"
+#include "editors/object_operations.h"
+#include "editors/objects_editor.h"
+#include "editors/sprite_editor.h"
+#include "editors/worms_editor.h"
+#include "preview/preview_screens.h"
+
+namespace {
+
+constexpr uint8_t NameLength = 22;
+
+std::string WormsValue(const Level& level, bool single) {
+  const WormStart& first = level.Worms[1];
+  if (single) return "(" + IntToStr(first.X) + "," + IntToStr(first.Y) + ":" + IntToStr(first.Direction) + ")";
+  std::string value = "(";
+  for (int w = 1; w <= MaxWorms; ++w) value += (w > 1 ? ";" : "") + IntToStr(level.Worms[w].Direction);
+  return value + ")";
+}
+
+void WriteLevelItems(const Level& level, bool single) {
+  WriteItem("1", "DESCRIPTION ");
+  WriteValue("(" + level.Description.Text() + ")");
+  WriteLineEnd();
+  WriteItem("2", "NAME ");
+  WriteValue("(" + level.Name.Text() + ")");
+  WriteLineEnd();
+  WriteItem("3", "LEVEL SETTINGS");
+  WriteLineEnd();
+  WriteItem("4", "SPRITE ");
+  WriteValue(level.SpriteSize == 0 ? "(DEFAULT)" : "(" + IntToStr(level.SpriteSize) + ")");
+  WriteLineEnd();
+  WriteItem("5", "BOUNCY BALLS ");
+  WriteValue("(" + IntToStr(level.BallCount) + ")");
+  WriteLineEnd();
+  WriteItem("6", "WORMS ");
+  WriteValue(WormsValue(level, single));
+  WriteLineEnd();
+  WriteItem("7", "FIELD SIZE ");
+  WriteValue("(" + IntToStr(level.FieldWidth) + "," + IntToStr(level.FieldHeight) + ")");
+  WriteLineEnd();
+  WriteItem("8", "OBJECTS ");
+  WriteValue("(" + IntToStr(level.ObjectCount) + ")");
+  WriteLineEnd();
+  WriteItem("9", "PREVIEW LEVEL");
+}
+
+// The borders go before the questions and come back after each answer, so Enter twice keeps one of each.
+void EditFieldSize(Level& level) {
+  RemoveBorderBars(level);
+  level.FieldWidth = uint8_t(PromptNumber("ENTER FIELD WIDTH", "128=ONE SCREEN; MORE WILL SCROLL THE    SCREEN", 5,
+                                          level.FieldWidth, 255));
+  AppendRightBorder(level);
+  level.FieldHeight = uint8_t(PromptNumber("ENTER FIELD HEIGHT", "57=ONE SCREEN; MORE WILL SCROLL THE     SCREEN", 5,
+                                           level.FieldHeight, 255));
+  AppendBottomBorder(level);
+}
+
+}  // namespace
+
+void LevelEditor() {
+  const int n = State.CurrentLevel;
+  if (n < 1 || n > MaxLevels) return;
+  Level& level = LevelAt(n);
+  for (;;) {
+    const bool single = CategoryOf(Header(), n) == LevelCategory::Singleplayer;
+    if (single) level.Name.Set(ZeroPad(n, 2));
+    level.CompiledSize = MeasureLevelRecord(n);
+    DrawHeading(PanelLevelFacts, "EDIT LEVEL #" + IntToStr(n));
+    WriteLevelItems(level, single);
+    switch (ChooseMenuItem(9, HelpNone)) {
+      case 1:
+        level.Description.Set(PromptText("ENTER DESCRIPTION FOR THIS LEVEL",
+                                         "THIS WON'T BE DISPLAYED DURING THE GAME,IT'S JUST TO MAKE EDITING EASIER",
+                                         level.Description.Text(), NameLength));
+        break;
+      case 2:
+        // The same caption as the description's; only the hint differs.
+        level.Name.Set(PromptText("ENTER DESCRIPTION FOR THIS LEVEL",
+                                  "MULTIPLAYER LEVELS CAN BE NAMED TO MAKE   LIFE EASIER FOR THE PLAYER",
+                                  level.Name.Text(), NameLength));
+        break;
+      case 3: EditLevelSettings(); break;
+      case 4: SpriteEditor(); break;
+      case 5: EditBalls(); break;
+      case 6: EditWorms(); break;
+      case 7: EditFieldSize(level); break;
+      case 8: EditObjects(); break;
+      case 9: PreviewLevel(0); break;
+      case MenuBack: return;
+      default: break;
+    }
+  }
+}

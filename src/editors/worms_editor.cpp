@@ -1,0 +1,64 @@
+// The worms editor: two items per worm, its direction and its position.
+#include "editors/worms_editor.h"
+
+#include <string>
+
+#include "console/console.h"
+#include "document/state.h"
+#include "editors/object_operations.h"
+
+namespace {
+
+constexpr int FieldMargin = 2;  // worms start inside the field's two-cell frame
+
+void WriteWormItems(const Level& level, int worms) {
+  for (int w = 1; w <= worms; ++w) {
+    const WormStart& worm = level.Worms[w];
+    const std::string number = IntToStr(w);
+    WriteItem(IntToStr(2 * w - 1), "WORM #" + number + " DIRECTION ");
+    WriteValue("(" + IntToStr(worm.Direction) + ")");
+    WriteLineEnd();
+    WriteItem(IntToStr(2 * w), "WORM #" + number + " POSITION ");
+    WriteValue("(" + IntToStr(worm.X) + "," + IntToStr(worm.Y) + ")");
+    WriteLineEnd();
+  }
+}
+
+// One coordinate: the field less its frame on both sides, the centre in the hint.
+uint8_t PromptCoordinate(int w, const char* axis, uint8_t current, int fieldSize, int centre) {
+  const int most = fieldSize - 1 - FieldMargin;
+  return uint8_t(PromptNumber("ENTER WORM #" + IntToStr(w) + " BEGIN " + axis + "-POSITION",
+                              "SCREEN = 2-" + IntToStr(most) + "; CENTER = " + IntToStr(centre), FieldMargin, current,
+                              int16_t(most)));
+}
+
+void EditDirection(WormStart& worm, int w) {
+  worm.Direction = uint8_t(PromptNumber("ENTER WORM #" + IntToStr(w) + " STARTING DIRECTION",
+                                        "0=DOWN; 64=RIGHT; 128=UP; 192=LEFT", 0, worm.Direction, 255));
+}
+
+void EditPosition(const Level& level, WormStart& worm, int w) {
+  const FieldCentre centre = CentreOf(level);
+  worm.X = PromptCoordinate(w, "X", worm.X, level.FieldWidth, centre.X);
+  worm.Y = PromptCoordinate(w, "Y", worm.Y, level.FieldHeight, centre.Y);
+}
+
+}  // namespace
+
+void EditWorms() {
+  const int n = State.CurrentLevel;
+  Level& level = CurrentLevelRecord();
+  for (;;) {
+    const int worms = CategoryOf(Header(), n) == LevelCategory::Singleplayer ? 1 : MaxWorms;
+    DrawHeading(PanelNone, "EDIT WORMS IN LEVEL #" + IntToStr(n));
+    WriteWormItems(level, worms);
+    const uint8_t choice = ChooseMenuItem(uint8_t(2 * worms), HelpWorms);
+    if (choice == MenuBack) return;
+    if (choice < 1 || choice > 2 * worms) continue;
+    const int w = (choice + 1) / 2;
+    if (choice % 2 == 1)
+      EditDirection(level.Worms[w], w);
+    else
+      EditPosition(level, level.Worms[w], w);
+  }
+}
