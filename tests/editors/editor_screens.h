@@ -18,6 +18,17 @@ struct EditorScreenTest : ::testing::Test, ScriptedScreenTest {
     device.Type(keys);
     EXPECT_THROW(editor(), ScriptEnded);
   }
+  // The same in steps that arrive one after another: the graphic screens discard the keys pending
+  // when they open and read all that are pending at once, so the keys for them come in steps of
+  // their own.
+  template <typename Editor>
+  void RunSteps(Editor editor, std::initializer_list<std::string> steps) {
+    for (const std::string& keys : steps) {
+      device.Pause();
+      device.Type(keys);
+    }
+    EXPECT_THROW(editor(), ScriptEnded);
+  }
 
   // Rows 15.. of the prompt area as the user saw them, trimmed and joined with "|".
   static std::string PromptShown(const Screen& s, int rows = 4) {

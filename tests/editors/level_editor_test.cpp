@@ -203,13 +203,17 @@ TEST_F(LevelEditorScreen, AFullLevelLosesItsBordersAndGetsBackWhatFits) {
 TEST_F(LevelEditorScreen, ItemsOpenTheSubEditorsAndComeBack) {
   MakeDocument(0, 0, 1, 0);
   State.CurrentLevel = 1;
-  RunKeys("3\x1b" "4\x1b" "5\x1b" "6\x1b" "8\x1b" "9" " ");
+  RunSteps(LevelEditor, {"3\x1b" "4\x1b" "5\x1b" "6\x1b" "8\x1b" "9", " "});
   EXPECT_EQ(Headings(),
             (std::vector<std::string>{"EDIT LEVEL #1", "LEVEL #1 SETTINGS", "EDIT LEVEL #1", "EDIT SPRITE",
                                       "EDIT LEVEL #1", "EDIT BALLS IN LEVEL #1", "EDIT LEVEL #1",
                                       "EDIT WORMS IN LEVEL #1", "EDIT LEVEL #1", "EDIT LEVEL OBJECTS",
                                       "EDIT LEVEL #1"}));
   EXPECT_FALSE(AnyPromptShown());
+  // The preview was shown, and the editor's menu came back after it.
+  EXPECT_FALSE(ShotsOf(device, WaitKind::KeyPressed).empty());
+  EXPECT_EQ(device.Snapshots.back().Mode, VideoMode::Text);
+  EXPECT_EQ(lastShown().trimmed(2, 1, 40), "EDIT LEVEL #1");
   // Back leaves the editor.
   device.Type("\x1b");
   LevelEditor();

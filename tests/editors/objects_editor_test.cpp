@@ -246,12 +246,12 @@ TEST_F(ObjectsScreen, EditAsksWhichObject) {
 }
 
 TEST_F(ObjectsScreen, PlaceAndViewAsk) {
-  // The placement screen moves the points; without it the new bar keeps what the menu gave it.
-  RunList("43\r");
+  // Enter accepts each placement where it starts, so the new bar keeps what the menu gave it.
+  RunSteps(EditObjects, {"43\r", "\r", "\r"});
   EXPECT_EQ(Objects(), "3 0 0 0 1");  // the end point's placement starts from a one-row bar
-  RunList("41\r");
+  RunSteps(EditObjects, {"41\r", "\r", "\r"});
   EXPECT_EQ(Text(level().Objects[2]), "1 0 0 0 0");
-  RunList("52\r");
+  RunSteps(EditObjects, {"52\r", "\x1b"});
   EXPECT_EQ(PromptsWithCaption("ENTER OBJECT TO HIGHLIGHT", 3)[0],
             "ENTER OBJECT TO HIGHLIGHT|0 FOR NONE|(RANGE 0 TO 2; DEFAULT VALUE 0)");
   EXPECT_EQ(screen().trimmed(2, 1, 40), "EDIT LEVEL OBJECTS");
@@ -268,7 +268,7 @@ TEST_F(ObjectsScreen, AFullLevel) {
   EXPECT_FALSE(AnyPromptShown());
   EXPECT_EQ(std::memcmp(&before, &State.Document, sizeof before), 0);
   // Object 128 is edited, viewed and deleted like any other.
-  RunList("1128\r" "1\r" "\x1b" "5128\r" "2128\r128\r");
+  RunSteps(EditObjects, {"1128\r" "1\r" "\x1b" "5128\r", "\x1b", "2128\r128\r"});
   EXPECT_EQ(level().ObjectCount, 127);
   EXPECT_EQ(level().Objects[127].X1, 127);
   EXPECT_EQ(Headings()[1], "EDIT OBJECT #128 IN LEVEL 1");
