@@ -113,7 +113,10 @@ TEST_F(TunnelixE2E, PreviewLevelsShowsHalfBlocksInTmuxAndTheMenuComesBack) {
   CreateWormLevel(pane);
   pane.Type("5");
   ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
-  pane.Type("5");
+  pane.Type("5");  // a new level opens the level editor; Esc goes back to the list
+  ASSERT_TRUE(pane.WaitFor("EDIT LEVEL #1"));
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
   pane.Type("9");
   ASSERT_TRUE(pane.WaitFor("MAP SIZE"));
   pane.Line("1");
