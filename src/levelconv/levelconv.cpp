@@ -8,8 +8,6 @@
 
 #include "platform/files.h"
 
-const uint8_t OldSignature[15] = {'T', 'u', 'n', 'n', 'e', 'l', 'i', 'x', 0xE1, '9', '5', 0x00, 'L', 'V', 'L'};
-
 OldReadOutcome ReadOldLevelBytes(std::span<const uint8_t> bytes, OldLevelFile& into) {
   // The reads are tested once, after the last one; a short one counts as failed.
   bool failed = false;

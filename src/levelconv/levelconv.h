@@ -56,9 +56,6 @@ constexpr int OldFileVersion = 95;
 // The most an old file can hold that is ever read: the header and 64 records.
 constexpr size_t OldFileMaxRead = sizeof(OldLevelFileHeader) + MaxLevels * sizeof(OldLevel);
 
-// "Tunnelix", 0xE1, "95", 0x00, "LVL"
-extern const uint8_t OldSignature[15];
-
 struct OldLevelFile {
   OldLevelFileHeader Header;
   OneBased<OldLevel, MaxLevels> Levels;
