@@ -23,7 +23,7 @@ std::string JsonString(std::string_view utf8) {
       out += "\\n";
     } else if (cp == '\t') {
       out += "\\t";
-    } else if (cp < 0x20 || cp == 0x7F) {
+    } else if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {  // C0, DEL and C1: never raw to a terminal
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04X", unsigned(cp));
       out += buf;
