@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "document/records.h"
 
@@ -75,6 +76,10 @@ OldReadOutcome ReadOldLevelBytes(std::span<const uint8_t> bytes, OldLevelFile& i
 // The converted file: the new header and LevelCount new records, each old field in its new place.
 std::string ConvertedLevelBytes(const OldLevelFile& old);
 
-// The whole program. An empty name means standard input and output, with the messages on standard
+// The conversion. An empty name means standard input and output, with the messages on standard
 // error. Returns the exit code.
 int RunLevelConv(const std::string& fileName);
+
+// The whole program: --help and --version, else the first argument is the file to convert (none or
+// an empty one: the standard streams). Returns the exit code.
+int LevelConvCommandLine(const std::vector<std::string>& args);
