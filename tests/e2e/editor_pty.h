@@ -143,20 +143,23 @@ struct EditorPty {
            !screen.altScreen && screen.cursorVisible;
   }
 
+  // Keys, then what they must bring up.
+  bool Answer(const std::string& keys, const std::string& shown) {
+    Type(keys);
+    return WaitForText(shown);
+  }
+
   // Start-up to the chooser.
   bool ReachChooser() { return WaitForText("CHOOSE LEVELFILE"); }
-  // CREATE NEW FILE under `name`, then a new title typed in the main menu, not saved.
-  bool CreateAndRetitle(const std::string& name, const std::string& title) {
-    if (!ReachChooser()) return false;
-    Type("1");
-    if (!WaitForText("ENTER LEVELNAME")) return false;
-    Type(name + "\r");
-    if (!WaitForText("CUSTOM WORM LEVEL")) return false;
-    Type("1");
-    if (!WaitForText("ENTER NEW TITLE FOR THIS LEVELFILE")) return false;
-    Type(title + "\r");
+  // In the main menu: a new title, not saved.
+  bool Retitle(const std::string& title) {
     std::string upper = title;
     for (char& c : upper) c = char(toupper(static_cast<unsigned char>(c)));
-    return WaitForText(upper);
+    return Answer("1", "ENTER NEW TITLE FOR THIS LEVELFILE") && Answer(title + "\r", upper);
+  }
+  // CREATE NEW FILE under `name`, then a new title.
+  bool CreateAndRetitle(const std::string& name, const std::string& title) {
+    return ReachChooser() && Answer("1", "ENTER LEVELNAME") && Answer(name + "\r", "CUSTOM WORM LEVEL") &&
+           Retitle(title);
   }
 };

@@ -80,8 +80,7 @@ TEST_F(Hardening, SigpipeAndSigxfszAreIgnored) {
   editor.Signal(SIGXFSZ);
   editor.Pump(300);
   ASSERT_TRUE(editor.Alive());
-  editor.Type("\x1b");
-  ASSERT_TRUE(editor.WaitForText("CONTINUE EDITING"));
+  ASSERT_TRUE(editor.Answer("\x1b", "CONTINUE EDITING"));
   editor.Signal(SIGTERM);
   EXPECT_EQ(editor.Wait(), 128 + SIGTERM);
   EXPECT_TRUE(editor.Restored());
@@ -94,21 +93,14 @@ TEST_F(Hardening, AFileSizeLimitFailsTheSaveWithoutLosingAnything) {
   scratch.Write("PACK.LVL", pack);  // 1177 bytes
   EditorPty editor(dir, 1000);
   ASSERT_TRUE(editor.ReachChooser());
-  editor.Type("3");  // EDIT PACK.LVL, the one listed
-  ASSERT_TRUE(editor.WaitForText("PACK"));
-  editor.Type("1");
-  ASSERT_TRUE(editor.WaitForText("ENTER NEW TITLE FOR THIS LEVELFILE"));
-  editor.Type("Edited\r");
-  ASSERT_TRUE(editor.WaitForText("EDITED"));
-  editor.Type("\x1b");
-  ASSERT_TRUE(editor.WaitForText("CONTINUE EDITING"));
-  editor.Type("2");
-  ASSERT_TRUE(editor.WaitForText("FAILED SAVING LEVEL FILE!"));
+  ASSERT_TRUE(editor.Answer("3", "PACK"));  // EDIT PACK.LVL, the one listed
+  ASSERT_TRUE(editor.Retitle("Edited"));
+  ASSERT_TRUE(editor.Answer("\x1b", "CONTINUE EDITING"));
+  ASSERT_TRUE(editor.Answer("2", "FAILED SAVING LEVEL FILE!"));
   EXPECT_TRUE(editor.Shows("RUNTIME ERROR #" + std::to_string(EFBIG))) << editor.ScreenText();
   EXPECT_EQ(scratch.Read("PACK.LVL"), pack);
   EXPECT_EQ(scratch.Entries(), std::vector<std::string>{"PACK.LVL"});
-  editor.Type("x");
-  ASSERT_TRUE(editor.WaitForText("CONTINUE EDITING"));
+  ASSERT_TRUE(editor.Answer("x", "CONTINUE EDITING"));
   ASSERT_TRUE(editor.Alive());
 
   // The rescue copy meets the same limit: it says so, and leaves nothing behind either.
@@ -127,8 +119,7 @@ TEST_F(Hardening, ASecondSignalDuringASaveLetsItFinish) {
   EditorPty editor(dir, 0, {"LD_PRELOAD=" SLOW_FSYNC_LIBRARY, "SLOW_FSYNC_MS=400", "SLOW_FSYNC_MARKER=" + marker});
   ASSERT_TRUE(editor.CreateAndRetitle("WORK", "Saved at last"));
   size_t before = elsewhere.Read("fsyncs").size();  // the create's own
-  editor.Type("\x1b");
-  ASSERT_TRUE(editor.WaitForText("CONTINUE EDITING"));
+  ASSERT_TRUE(editor.Answer("\x1b", "CONTINUE EDITING"));
   editor.Type("2");  // SAVE WORK.LVL
   ASSERT_TRUE(editor.WaitFor([&] { return elsewhere.Read("fsyncs").size() > before; }));
   editor.Signal(SIGTERM);
@@ -171,8 +162,7 @@ TEST_F(Hardening, CompilingNeverFollowsAPlantedLink) {
   EditorPty editor(dir);
   ASSERT_TRUE(editor.CreateAndRetitle("WORK", "Compiled"));
   PlantLink(elsewhere.File("profile"), scratch.File("WORK.86S"));
-  editor.Type("\x1b");
-  ASSERT_TRUE(editor.WaitForText("CONTINUE EDITING"));
+  ASSERT_TRUE(editor.Answer("\x1b", "CONTINUE EDITING"));
   editor.Type("1");  // COMPILE, SAVE AND QUIT
   EXPECT_EQ(editor.Wait(), 0);
   EXPECT_TRUE(editor.Restored());
@@ -193,8 +183,7 @@ TEST_F(Hardening, AFifoNamedLikeALevelFileIsRefusedNotWaitedOn) {
     ASSERT_TRUE(editor.ReachChooser());
     EXPECT_TRUE(editor.Shows("3: EDIT A.LVL"));
     EXPECT_FALSE(editor.Shows("X.LVL")) << editor.ScreenText();
-    editor.Type(entry);
-    ASSERT_TRUE(editor.WaitForText("ENTER"));
+    ASSERT_TRUE(editor.Answer(entry, "ENTER"));
     editor.Type("X\r");
     EXPECT_EQ(editor.Wait(5000), 0);
     EXPECT_TRUE(editor.Restored());
@@ -208,18 +197,12 @@ TEST_F(Hardening, AFifoNamedLikeALevelFileIsRefusedNotWaitedOn) {
 TEST_F(Hardening, TypedNamesStayInTheFolder) {
   EditorPty editor(dir);
   ASSERT_TRUE(editor.ReachChooser());
-  editor.Type("1");
-  ASSERT_TRUE(editor.WaitForText("ENTER LEVELNAME"));
-  editor.Type("../up\r");
-  ASSERT_TRUE(editor.WaitForText("BAD FILE NAME!"));
-  editor.Type("x");
-  ASSERT_TRUE(editor.WaitForText("ENTER LEVELNAME"));
-  editor.Type("*\r");
-  ASSERT_TRUE(editor.WaitForText("BAD FILE NAME!"));
-  editor.Type("x");
-  ASSERT_TRUE(editor.WaitForText("ENTER LEVELNAME"));
-  editor.Type("UP\r");
-  ASSERT_TRUE(editor.WaitForText("CUSTOM WORM LEVEL"));
+  ASSERT_TRUE(editor.Answer("1", "ENTER LEVELNAME"));
+  for (const char* bad : {"../up", "*"}) {
+    ASSERT_TRUE(editor.Answer(bad + std::string("\r"), "BAD FILE NAME!"));
+    ASSERT_TRUE(editor.Answer("x", "ENTER LEVELNAME"));
+  }
+  ASSERT_TRUE(editor.Answer("UP\r", "CUSTOM WORM LEVEL"));
   editor.Signal(SIGTERM);
   EXPECT_EQ(editor.Wait(), 128 + SIGTERM);
   EXPECT_EQ(scratch.Entries(), (std::vector<std::string>{"UP.LVL", "UP.SAV"}));
@@ -235,8 +218,7 @@ TEST_F(Hardening, ControlBytesInANameNeverReachTheTerminal) {
     scratch.Write(stem + ".LVL", FileWithTitle("Hostile"));
     EditorPty editor(dir);
     ASSERT_TRUE(editor.ReachChooser());
-    editor.Type("3");
-    ASSERT_TRUE(editor.WaitForText("HOSTILE"));
+    ASSERT_TRUE(editor.Answer("3", "HOSTILE"));
     editor.Signal(SIGTERM);
     EXPECT_EQ(editor.Wait(), 128 + SIGTERM);
     EXPECT_TRUE(editor.Restored());
