@@ -2,7 +2,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <string_view>
 
 #include "console/console.h"
 #include "app/reports.h"
@@ -19,9 +20,33 @@ bool IsWorkingFileName(const std::string& name) {
   return first != std::string::npos && first >= 1 && first <= 8 && first + 4 == name.size();
 }
 
-bool IsDirectory(const char* name) {
+// Only what can be loaded: a regular file, or a link to one (never a FIFO or device to wait on).
+bool IsRegularFile(const char* name) {
   struct stat st;
-  return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+  return stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A name typed at the chooser's prompts is the working file's name and the stem of the ".SAV" and
+// ".86S" beside it: no path separator, no control or wildcard character, nothing that a short file
+// name cannot hold (no dot, so that it lists back under the same name).
+bool IsTypableFileName(std::string_view name) {
+  constexpr std::string_view Punctuation = "_-!#$%&'()@^{}~";
+  if (name.empty()) return false;
+  for (char c : name) {
+    bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && Punctuation.find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+std::string PromptFileName(std::string_view caption, std::string_view hint) {
+  for (;;) {
+    std::string name = PromptText(caption, hint, "WORMLVL1", 8);
+    if (IsTypableFileName(name)) return name;
+    OpenPromptArea();
+    WriteBadNameReport();
+    WaitAfterReport();
+  }
 }
 
 // Loads FileName; on failure writes the report at the cursor. At start-up a failure ends the
@@ -52,24 +77,24 @@ bool CreateChosenFile(const std::string& previousName, bool firstTime) {
 }  // namespace
 
 bool LevelFileExists(const std::string& name) {
-  if (name.empty()) return false;
-  FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
+  // Anything under the name counts, whatever its kind or permissions, and it is never opened: a file
+  // that cannot be read, a FIFO or a dangling link is the load's to refuse, not one to replace.
+  struct stat st;
+  return !name.empty() && lstat(name.c_str(), &st) == 0;
 }
 
 std::vector<std::string> FindLevelFiles(size_t limit) {
   std::vector<std::string> names;
   DIR* dir = opendir(".");
   if (!dir) return names;
-  while (names.size() < limit) {
-    dirent* entry = readdir(dir);
-    if (!entry) break;
+  while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
-    if (IsWorkingFileName(name) && !IsDirectory(entry->d_name)) names.push_back(name);
+    if (IsWorkingFileName(name) && IsRegularFile(entry->d_name)) names.push_back(name);
   }
   closedir(dir);
+  // By name, not in the order the directory happens to keep.
+  std::sort(names.begin(), names.end());
+  if (names.size() > limit) names.resize(limit);
   return names;
 }
 
@@ -99,11 +124,11 @@ bool ChooseLevelFile(bool firstTime) {
       return false;
     }
     if (answer == 1) {
-      State.FileName.Set(PromptText("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION", "WORMLVL1", 8));
+      State.FileName.Set(PromptFileName("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION"));
       return CreateChosenFile(previousName, firstTime);
     }
     if (answer == 2) {
-      State.FileName.Set(PromptText("ENTER FILENAME", "W/O EXTENSION", "WORMLVL1", 8));
+      State.FileName.Set(PromptFileName("ENTER FILENAME", "W/O EXTENSION"));
       return OpenChosenFile(previousName, firstTime);
     }
     if (answer >= 3 && answer < 3 + names.size()) {

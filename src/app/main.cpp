@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "platform/device.h"
+#include "platform/files.h"
 #include "platform/terminal_device.h"
 
 int main() {
@@ -13,6 +14,7 @@ int main() {
     std::fputs("tunnelix: standard input and output must be a terminal (it is a full-screen program)\n", stderr);
     return 1;
   }
+  IgnoreWriteSignals();
   TerminationHook = SaveCopyOnSignal;
   TerminalDevice device;
   SetDevice(&device);

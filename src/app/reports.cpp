@@ -21,6 +21,8 @@ int WriteLoadReport(const LoadOutcome& outcome) {
     case LoadResult::OpenFailed:
       return WriteErrorReport("FAILED OPENING LEVEL FILE!", outcome.Error);
     case LoadResult::ReadFailed:
+      // With its number where the system gave one (a failing read, or not a regular file at all).
+      if (outcome.Error != 0) return WriteErrorReport("ERROR READING LEVEL FILE!", outcome.Error);
       WriteWarning("ERROR READING LEVEL FILE!");
       return 1;
     case LoadResult::WrongHeader:
@@ -48,6 +50,13 @@ int WriteErrorReport(std::string_view failure, int error) {
 int WriteTooLargeReport(const CompileOutcome& outcome) {
   WriteWarning("TOO MUCH LEVEL DATA!");
   WriteText("LEVELS NEED " + IntToStr(outcome.BlockSize) + " BYTES, AT MOST " + IntToStr(MaxLevelBlock) + ".");
+  WriteLineEnd();
+  return 2;
+}
+
+int WriteBadNameReport() {
+  WriteWarning("BAD FILE NAME!");
+  WriteText("USE LETTERS, DIGITS AND _-!#$%&'()@^{}~");
   WriteLineEnd();
   return 2;
 }

@@ -10,6 +10,7 @@
 int WriteLoadReport(const LoadOutcome& outcome);
 int WriteErrorReport(std::string_view failure, int error);  // "WARNING!! " failure, then the number
 int WriteTooLargeReport(const CompileOutcome& outcome);
+int WriteBadNameReport();  // a name typed for the working file that it cannot have
 
 // Clears the prompt area and leaves it as the output area, so that a report can follow.
 void OpenPromptArea();

@@ -7,6 +7,7 @@
 #include "document/state.h"
 #include "editors/main_menu.h"
 #include "platform/device.h"
+#include "platform/files.h"
 
 namespace {
 void StartUp() {
@@ -65,8 +66,9 @@ std::string SaveCopyOnSignal(int) {
   // LoadedFileSize is set only by a successful load: before that there is nothing of the user's.
   if (State.LoadedFileSize == 0) return "";
   std::string path = State.FileName.Text() + ".SAV";
-  int error = SaveLevelFileTo(path, State.Document);
+  int error = SaveLevelFileTo(path, State.Document, WriteTarget::Derived);
+  std::string shown = PrintableName(path);
   if (error != 0)
-    return "tunnelix: could not write the open document to " + path + " (error " + std::to_string(error) + ")";
-  return "tunnelix: the open document was written to " + path;
+    return "tunnelix: could not write the open document to " + shown + " (error " + std::to_string(error) + ")";
+  return "tunnelix: the open document was written to " + shown;
 }

@@ -14,10 +14,12 @@ bool ChooseLevelFile(bool firstTime);
 // The exit menu; returns to the caller, which shows the main menu again unless QuitRequested is set.
 void ExitMenu();
 
-// True when the name is not empty and a file of that name can be opened for reading.
+// True when the name is not empty and anything of that name exists (a file of any kind and
+// permissions, a link, a FIFO).
 bool LevelFileExists(const std::string& name);
 
-// The working files of the current directory as the chooser lists them (at most `limit`).
+// The working files of the current directory as the chooser lists them: regular files only, sorted
+// by name, at most `limit`.
 std::vector<std::string> FindLevelFiles(size_t limit);
 
 // Set as TerminationHook: writes the open document to FileName + ".SAV" and says where it went.

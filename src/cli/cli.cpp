@@ -1,17 +1,17 @@
 // tunnelix-cli: the commands, their arguments, help texts and reports.
 #include "cli/cli.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <iostream>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <iostream>
 #include <span>
 
 #include "cli/cli_common.h"
 #include "document/level_file.h"
-#include "platform/files.h"
 #include "document/state.h"
 #include "platform/files.h"
 
@@ -108,17 +108,29 @@ bool Contains(const std::vector<std::string_view>& list, std::string_view word) 
   return false;
 }
 
+std::string ErrorNumberText(int error) {
+  std::string why = error == NotRegularFileError ? "not a regular file: a FIFO, socket or device" : std::strerror(error);
+  return "RUNTIME ERROR #" + std::to_string(error) + " (" + why + ")";
+}
+
+// What a file of the previous format is refused for, and what to do about it.
+std::string OldFormatHint(std::span<const uint8_t> image) {
+  if (image.size() < sizeof OldSignature || std::memcmp(image.data(), OldSignature, sizeof OldSignature) != 0)
+    return "";
+  return " This is a level file of the previous format (V52): convert it with levelconv first.";
+}
+
 std::string LoadFailureText(const LoadOutcome& outcome, std::span<const uint8_t> image) {
   switch (outcome.Result) {
     case LoadResult::Ok:
       return "";
     case LoadResult::OpenFailed:
-      return "FAILED OPENING LEVEL FILE! RUNTIME ERROR #" + std::to_string(outcome.Error) + " (" +
-             std::strerror(outcome.Error) + ")";
+      return "FAILED OPENING LEVEL FILE! " + ErrorNumberText(outcome.Error);
     case LoadResult::ReadFailed:
-      return "ERROR READING LEVEL FILE!";
+      if (outcome.Error != 0) return "ERROR READING LEVEL FILE! " + ErrorNumberText(outcome.Error);
+      return "ERROR READING LEVEL FILE!" + OldFormatHint(image);
     case LoadResult::WrongHeader:
-      return "WRONG HEADER!";
+      return "WRONG HEADER!" + OldFormatHint(image);
     case LoadResult::WrongVersion:
       return "CAN'T READ FILE VERSION " + std::to_string(outcome.Version) + ".";
     case LoadResult::BadLevelCount: {
@@ -159,7 +171,7 @@ int RunCli(const std::vector<std::string>& args, CliStreams& io) {
     if (first == "help" && args.size() > 1) {
       std::string_view help = HelpText(args[1]);
       if (help.empty() || args[1].empty()) {
-        io.Err << ProgramName << ": unknown command '" << args[1] << "'\nTry 'tunnelix-cli --help'.\n";
+        io.Err << ProgramName << ": unknown command '" << PrintableName(args[1]) << "'\nTry 'tunnelix-cli --help'.\n";
         return ExitUsage;
       }
       io.Out << help;
@@ -174,7 +186,7 @@ int RunCli(const std::vector<std::string>& args, CliStreams& io) {
   }
   const Command* command = FindCommand(first);
   if (!command) {
-    io.Err << ProgramName << ": unknown command '" << first << "'\nTry 'tunnelix-cli --help'.\n";
+    io.Err << ProgramName << ": unknown command '" << PrintableName(first) << "'\nTry 'tunnelix-cli --help'.\n";
     return ExitUsage;
   }
   return command->Run(std::vector<std::string>(args.begin() + 1, args.end()), io);
@@ -224,19 +236,20 @@ bool ParseArgs(std::string_view command, const std::vector<std::string>& args,
   return true;
 }
 
+// Messages quote arguments, which may hold anything: nothing reaches the terminal raw.
 int UsageError(std::string_view command, std::string_view message, CliStreams& io) {
-  io.Err << ProgramName << " " << command << ": " << message << "\nTry 'tunnelix-cli " << command
+  io.Err << ProgramName << " " << command << ": " << PrintableName(message) << "\nTry 'tunnelix-cli " << command
          << " --help'.\n";
   return ExitUsage;
 }
 
 std::string ShownName(std::string_view path, bool output) {
   if (path == "-") return output ? "(standard output)" : "(standard input)";
-  return std::string(path);
+  return PrintableName(path);
 }
 
 int FileError(std::string_view path, std::string_view message, CliStreams& io) {
-  io.Err << ProgramName << ": " << path << ": " << message << "\n";
+  io.Err << ProgramName << ": " << PrintableName(path) << ": " << PrintableName(message) << "\n";
   return ExitFailure;
 }
 
@@ -274,18 +287,35 @@ bool LoadDocument(const std::string& path, CliStreams& io) {
     }
   } else {
     outcome = LoadLevelFileFrom(path, State.Document, State.LoadedFileSize);
-    // Only for the report of counts that do not add up.
-    if (outcome.Result == LoadResult::BadLevelCount) ReadWholeFile(path, image);
+    // Only for the report: the counts that do not add up, or the signature of the previous format.
+    if (outcome.Result != LoadResult::Ok && outcome.Result != LoadResult::OpenFailed) {
+      uint64_t length = 0;
+      int readError = 0;
+      ReadFilePrefix(path, sizeof(LevelFileHeader), image, length, readError);
+    }
   }
   if (outcome.Result == LoadResult::Ok) return true;
   FileError(ShownName(path), LoadFailureText(outcome, BytesOf(image)), io);
   return false;
 }
 
-int WriteOutput(const std::string& path, std::string_view bytes, const std::string& input, CliStreams& io) {
-  std::error_code ignored;
-  if (path != "-" && input != "-" && std::filesystem::equivalent(path, input, ignored))
-    return FileError(path, "is the input file; nothing written", io);
+namespace {
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// A path, or a standard stream as "-" (its descriptor; -1 where it is no file).
+bool Identify(const std::string& path, int fd, struct stat& st) {
+  return path == "-" ? fd >= 0 && fstat(fd, &st) == 0 : stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+int WriteOutput(const std::string& path, std::string_view bytes, const std::string& input, CliStreams& io,
+                WriteTarget target) {
+  // Never over the input, however each is named: a path, a link, or a redirected standard stream.
+  struct stat in {}, out {};
+  if (Identify(input, io.InFd, in) && Identify(path, io.OutFd, out) && SameFile(in, out) && S_ISREG(in.st_mode))
+    return FileError(ShownName(path, true), "is the input file; nothing written", io);
   if (path == "-") {
     if (io.OutIsTerminal)
       return FileError(ShownName(path, true), "refusing to write binary data to a terminal; nothing written", io);
@@ -294,8 +324,10 @@ int WriteOutput(const std::string& path, std::string_view bytes, const std::stri
     if (!io.Out) return FileError(ShownName(path, true), "write failed", io);
     return ExitOk;
   }
-  int err = WriteFileAtomic(path, bytes);
+  int err = WriteFileAtomic(path, bytes, target);
   if (err == 0) return ExitOk;
-  std::string why = err == DiskFullError ? "disk full or short write" : std::strerror(err);
+  std::string why = err == DiskFullError ? "disk full or short write"
+                    : err == ENXIO        ? "nobody reads this FIFO or device"
+                                          : std::strerror(err);
   return FileError(path, "cannot write: " + why + " (error " + std::to_string(err) + "); nothing written", io);
 }

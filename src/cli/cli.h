@@ -17,6 +17,10 @@ struct CliStreams {
   std::ostream& Out;
   std::ostream& Err;
   bool OutIsTerminal = false;  // binary data is never written to a terminal
+  // The descriptors behind In and Out where they are the process's own (-1: not a file), so that
+  // an output is never written over an input given as a redirected standard stream.
+  int InFd = -1;
+  int OutFd = -1;
 };
 
 // args are the words after the program name.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "platform/files.h"
 
 constexpr std::string_view ProgramName = "tunnelix-cli";
 
@@ -25,9 +26,9 @@ bool ParseArgs(std::string_view command, const std::vector<std::string>& args,
 
 // "tunnelix-cli COMMAND: message" and the pointer to --help; returns ExitUsage.
 int UsageError(std::string_view command, std::string_view message, CliStreams& io);
-// "tunnelix-cli: FILE: message"; returns ExitFailure.
+// "tunnelix-cli: FILE: message"; returns ExitFailure. Control characters in either show as '?'.
 int FileError(std::string_view path, std::string_view message, CliStreams& io);
-// The name of a path in reports: "-" is the standard input or output.
+// The name of a path in reports, printable: "-" is the standard input or output.
 std::string ShownName(std::string_view path, bool output = false);
 
 // A whole decimal number within [min, max].
@@ -38,8 +39,11 @@ bool ParseNumber(std::string_view text, long min, long max, long& value);
 bool LoadDocument(const std::string& path, CliStreams& io);
 
 // Writes the bytes to the file atomically, or to standard output for "-" (never to a terminal), but
-// never over the input file. Reports a failure; returns the exit code.
-int WriteOutput(const std::string& path, std::string_view bytes, const std::string& input, CliStreams& io);
+// never over the input file, be either a path or a standard stream. `target` says whether the user
+// named the path or it is the default made from the input's name. Reports a failure; returns the
+// exit code.
+int WriteOutput(const std::string& path, std::string_view bytes, const std::string& input, CliStreams& io,
+                WriteTarget target = WriteTarget::Named);
 
 // The help text of a command ("" for the program itself); empty for an unknown command.
 std::string_view HelpText(std::string_view command);

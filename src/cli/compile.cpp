@@ -27,7 +27,8 @@ int CompileCommand(const std::vector<std::string>& args, CliStreams& io) {
     fileName = FileNameOf(input);
     if (fileName.empty()) return UsageError("compile", "no variable name in '" + input + "'; give --name NAME", io);
   }
-  std::string output = a.Positional.size() > 1 ? a.Positional[1] : input == "-" ? "-" : DefaultOutputPath(input);
+  bool named = a.Positional.size() > 1;
+  std::string output = named ? a.Positional[1] : input == "-" ? "-" : DefaultOutputPath(input);
 
   if (!LoadDocument(input, io)) return ExitFailure;
   State.FileName.Set(fileName);
@@ -38,5 +39,6 @@ int CompileCommand(const std::vector<std::string>& args, CliStreams& io) {
                      "TOO MUCH LEVEL DATA! LEVELS NEED " + std::to_string(outcome.BlockSize) + " BYTES, AT MOST " +
                          std::to_string(MaxLevelBlock) + ". Nothing written.",
                      io);
-  return WriteOutput(output, bytes, input, io);
+  // The default output is a name made from the input's, as the editor's compiled file is.
+  return WriteOutput(output, bytes, input, io, named ? WriteTarget::Named : WriteTarget::Derived);
 }

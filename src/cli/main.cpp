@@ -4,11 +4,13 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "platform/files.h"
 
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   std::vector<std::string> args(argv + 1, argv + argc);
-  CliStreams io{std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1};
+  IgnoreWriteSignals();
+  CliStreams io{std::cin, std::cout, std::cerr, isatty(STDOUT_FILENO) == 1, STDIN_FILENO, STDOUT_FILENO};
   int code = RunCli(args, io);
   std::cout.flush();
   return code;

@@ -5,41 +5,6 @@
 #include "cli/cli.h"
 #include "platform/terminal_cp437.h"
 
-namespace {
-
-// The next code point of UTF-8 text, or U+FFFD for a byte that does not start a valid sequence
-// (file names from the command line need not be UTF-8).
-uint32_t NextCodePoint(std::string_view s, size_t& i) {
-  auto byte = [&](size_t k) { return uint8_t(s[k]); };
-  uint8_t b = byte(i);
-  if (b < 0x80) {
-    ++i;
-    return b;
-  }
-  int extra = (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : -1;
-  if (extra < 0 || i + extra >= s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  uint32_t cp = b & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (byte(i + k) & 0x3F);
-  }
-  static constexpr uint32_t Least[4] = {0, 0x80, 0x800, 0x10000};
-  if (cp < Least[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += extra + 1;
-  return cp;
-}
-
-}  // namespace
-
 std::string Cp437ToUtf8(std::string_view bytes) {
   std::string out;
   for (unsigned char c : bytes) AppendUtf8(out, Cp437Glyphs[c]);  // the glyphs the editor shows
@@ -58,7 +23,7 @@ std::string JsonString(std::string_view utf8) {
       out += "\\n";
     } else if (cp == '\t') {
       out += "\\t";
-    } else if (cp < 0x20 || cp == 0x7F) {
+    } else if (cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {  // C0, DEL and C1: never raw to a terminal
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04X", unsigned(cp));
       out += buf;

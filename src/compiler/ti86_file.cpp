@@ -66,7 +66,8 @@ CompileOutcome CompileLevelFile() {
   std::string bytes;
   CompileOutcome outcome = BuildVariableFile(fileName, bytes);
   if (outcome.Result != CompileResult::Ok) return outcome;
-  int err = WriteFileAtomic(fileName + ".86S", bytes);
+  // The name is made, not chosen: a link or FIFO planted under it is replaced, never written through.
+  int err = WriteFileAtomic(fileName + ".86S", bytes, WriteTarget::Derived);
   if (err != 0) {
     outcome.Result = CompileResult::IoError;
     outcome.Error = err;

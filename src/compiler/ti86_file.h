@@ -18,5 +18,6 @@ struct CompileOutcome {
 std::string MakeVariableName(std::string_view fileName);
 // The whole variable file for the document, or TooLarge (then `bytes` is left empty).
 CompileOutcome BuildVariableFile(std::string_view fileName, std::string& bytes);
-// Writes FileName + ".86S" atomically; nothing is written on a refusal.
+// Writes FileName + ".86S" atomically, replacing whatever is under that name (a link is not
+// followed); nothing is written on a refusal.
 CompileOutcome CompileLevelFile();

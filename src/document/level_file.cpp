@@ -74,6 +74,6 @@ std::string LevelFileBytes(const LevelFile& file) {
 
 int SaveLevelFile() { return SaveLevelFileTo(WorkingFilePath(), State.Document); }
 
-int SaveLevelFileTo(const std::string& path, const LevelFile& file) {
-  return WriteFileAtomic(path, LevelFileBytes(file));
+int SaveLevelFileTo(const std::string& path, const LevelFile& file, WriteTarget target) {
+  return WriteFileAtomic(path, LevelFileBytes(file), target);
 }

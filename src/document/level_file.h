@@ -6,12 +6,14 @@
 #include <string>
 
 #include "document/records.h"
+#include "platform/files.h"
 
 enum class LoadResult { Ok, OpenFailed, ReadFailed, WrongHeader, WrongVersion, BadLevelCount };
 
 struct LoadOutcome {
   LoadResult Result = LoadResult::Ok;
-  int Error = 0;    // the system's error number, for OpenFailed (and ReadFailed by a failing read)
+  int Error = 0;    // the system's error number, for OpenFailed (and ReadFailed by a failing read or a
+                    // file that is not a regular file)
   int Version = 0;  // the version byte found, for WrongVersion
 };
 
@@ -30,5 +32,6 @@ std::string LevelFileBytes(const LevelFile& file);
 
 // Writes the document to FileName + ".LVL" atomically. Returns 0, or the error number (101: short write).
 int SaveLevelFile();
-// The same for any path (the signal copy FileName + ".SAV" uses it).
-int SaveLevelFileTo(const std::string& path, const LevelFile& file);
+// The same for any path; the signal copy FileName + ".SAV" is a name the user never chose
+// (WriteTarget::Derived).
+int SaveLevelFileTo(const std::string& path, const LevelFile& file, WriteTarget target = WriteTarget::Named);

@@ -206,6 +206,9 @@ struct LevelFile {
 
 // The first 15 bytes of every working file: "Tunnelix053", 0x00, "LVL".
 inline constexpr uint8_t Signature[15] = {'T', 'u', 'n', 'n', 'e', 'l', 'i', 'x', '0', '5', '3', 0x00, 'L', 'V', 'L'};
+// The same place in a file of the previous format ("V52", version byte 95), which levelconv converts:
+// "Tunnelix", 0xE1, "95", 0x00, "LVL".
+inline constexpr uint8_t OldSignature[15] = {'T', 'u', 'n', 'n', 'e', 'l', 'i', 'x', 0xE1, '9', '5', 0x00, 'L', 'V', 'L'};
 
 enum class LevelCategory : uint8_t { Singleplayer, Multiplayer, Race, Ctf };
 

@@ -1,14 +1,12 @@
 #include "levelconv/levelconv.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/files.h"
+#include <cerrno>
+#include <cstring>
 
-const uint8_t OldSignature[15] = {'T', 'u', 'n', 'n', 'e', 'l', 'i', 'x', 0xE1, '9', '5', 0x00, 'L', 'V', 'L'};
+#include "platform/files.h"
 
 OldReadOutcome ReadOldLevelBytes(std::span<const uint8_t> bytes, OldLevelFile& into) {
   // The reads are tested once, after the last one; a short one counts as failed.
@@ -132,12 +130,31 @@ int Finish(int exitCode) {
   return exitCode;
 }
 
-// A file name as it is shown: control characters would drive the terminal, so they show as '?'.
-std::string Shown(const std::string& name) {
-  std::string s = name;
-  for (char& c : s)
-    if (uint8_t(c) < 0x20 || uint8_t(c) == 0x7F) c = '?';
-  return s;
+constexpr int ExitRefused = 1;  // the standard-stream mode, or a file that is not a regular file
+constexpr int ExitUsage = 2;
+
+constexpr std::string_view HelpText =
+    "Usage: levelconv FILE.LVL\n"
+    "       levelconv < OLD.LVL > NEW.LVL\n"
+    "Convert a Tunnelix level file of the previous format (V52) to the current one (V53).\n"
+    "With FILE, the file is rewritten in place, and stays as it was if anything fails. Without FILE,\n"
+    "the old file is read from the standard input and the new one written to the standard output;\n"
+    "the messages then go to the standard error.\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this help\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 when the file was converted, and with FILE also when it was refused (the\n"
+    "messages say why), unless it is not a regular file (1); without FILE, 1 when the input is\n"
+    "refused, and nothing is written. A failed write ends with the system's error number, 2 is\n"
+    "wrong usage.\n";
+
+constexpr std::string_view VersionText = "levelconv 0.53\n";
+
+bool SameRegularFile(int a, int b) {
+  struct stat x {}, y {};
+  return fstat(a, &x) == 0 && fstat(b, &y) == 0 && S_ISREG(x.st_mode) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
 }
 
 // Reads at most `limit` bytes; the rest of the file is never needed. Returns false on a read error.
@@ -165,8 +182,10 @@ int RunLevelConv(const std::string& fileName) {
   ClearScreen();
   SayLine("V52 TO V53 CONVERTER");
 
-  std::string inName = standardStreams ? "STANDARD INPUT" : Shown(fileName);
+  std::string inName = standardStreams ? "STANDARD INPUT" : PrintableName(fileName);
   std::string outName = standardStreams ? "STANDARD OUTPUT" : inName;
+  // In the standard-stream mode a refusal is a failure of the pipeline; in place, only a message.
+  int refused = standardStreams ? ExitRefused : 0;
 
   int fd = STDIN_FILENO;
   if (standardStreams) {
@@ -174,12 +193,24 @@ int RunLevelConv(const std::string& fileName) {
     if (isatty(STDIN_FILENO) || isatty(STDOUT_FILENO)) {
       SayWarning("NO FILE NAME GIVEN!");
       SayLine("USAGE: LEVELCONV FILE  OR  LEVELCONV <OLDFILE >NEWFILE");
-      return Finish(0);
+      return Finish(ExitUsage);
+    }
+    // "levelconv <X.LVL >>X.LVL" would append the new file to the old one.
+    if (SameRegularFile(STDIN_FILENO, STDOUT_FILENO)) {
+      SayWarning("STANDARD OUTPUT IS THE INPUT FILE!");
+      return Finish(ExitRefused);
     }
   } else {
-    fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    int err = 0;
+    fd = OpenRegularFile(fileName, err);
+    if (fd < 0 && (err == EISDIR || err == NotRegularFileError)) {
+      // Refused at once: a FIFO or device is never waited on, so a loop over *.LVL never hangs.
+      SayLine("OPENING " + inName);
+      SayWarning("ERROR READING LEVEL FILE!");
+      SayLine("RUNTIME ERROR #" + std::to_string(err) + ": NOT A REGULAR FILE");
+      return Finish(ExitRefused);
+    }
     if (fd < 0) {
-      int err = errno;
       SayWarning("FAILED OPENING LEVEL FILE " + inName + "!");
       SayLine("RUNTIME ERROR #" + std::to_string(err));
       return Finish(0);
@@ -198,13 +229,13 @@ int RunLevelConv(const std::string& fileName) {
   switch (outcome.Result) {
     case OldReadResult::ReadFailed:
       SayWarning("ERROR READING LEVEL FILE!");
-      return Finish(0);
+      return Finish(refused);
     case OldReadResult::WrongVersion:
       SayLine("CAN'T READ FILE VERSION " + std::to_string(outcome.Version) + ".");
-      return Finish(0);
+      return Finish(refused);
     case OldReadResult::BadLevelCount:
       SayWarning("BAD LEVEL COUNT!");
-      return Finish(0);
+      return Finish(refused);
     case OldReadResult::Ok:
       break;
   }
@@ -215,8 +246,7 @@ int RunLevelConv(const std::string& fileName) {
   std::string converted = ConvertedLevelBytes(old);
   int err;
   if (standardStreams) {
-    std::signal(SIGPIPE, SIG_IGN);  // a closed pipe is reported like any other write error
-    err = WriteFully(STDOUT_FILENO, converted);
+    err = WriteFully(STDOUT_FILENO, converted);  // a closed pipe is EPIPE (IgnoreWriteSignals)
   } else {
     err = WriteFileAtomic(fileName, converted);
   }
@@ -229,4 +259,17 @@ int RunLevelConv(const std::string& fileName) {
   SayLine(outName + " REWRITTEN AS V" + std::to_string(CurrentFileVersion));
   SayLine("ALL DONE. ENJOY!");
   return Finish(0);
+}
+
+int LevelConvCommandLine(const std::vector<std::string>& args) {
+  IgnoreWriteSignals();
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    WriteFully(STDOUT_FILENO, HelpText);
+    return 0;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    WriteFully(STDOUT_FILENO, VersionText);
+    return 0;
+  }
+  return RunLevelConv(args.empty() ? "" : args[0]);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "document/records.h"
 
@@ -56,9 +57,6 @@ constexpr int OldFileVersion = 95;
 // The most an old file can hold that is ever read: the header and 64 records.
 constexpr size_t OldFileMaxRead = sizeof(OldLevelFileHeader) + MaxLevels * sizeof(OldLevel);
 
-// "Tunnelix", 0xE1, "95", 0x00, "LVL"
-extern const uint8_t OldSignature[15];
-
 struct OldLevelFile {
   OldLevelFileHeader Header;
   OneBased<OldLevel, MaxLevels> Levels;
@@ -78,6 +76,10 @@ OldReadOutcome ReadOldLevelBytes(std::span<const uint8_t> bytes, OldLevelFile& i
 // The converted file: the new header and LevelCount new records, each old field in its new place.
 std::string ConvertedLevelBytes(const OldLevelFile& old);
 
-// The whole program. An empty name means standard input and output, with the messages on standard
+// The conversion. An empty name means standard input and output, with the messages on standard
 // error. Returns the exit code.
 int RunLevelConv(const std::string& fileName);
+
+// The whole program: --help and --version, else the first argument is the file to convert (none or
+// an empty one: the standard streams). Returns the exit code.
+int LevelConvCommandLine(const std::vector<std::string>& args);

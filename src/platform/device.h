@@ -99,7 +99,7 @@ class Device {
   virtual void Close(int firstRow, int lastRow) = 0;
 };
 
-// Called once when SIGINT, SIGTERM or SIGHUP ends the program, outside the signal handler and before
+// Called once when a termination signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT ...) ends the program, outside the signal handler and before
 // the terminal is restored; returns a line for standard error (empty for none). Set by main().
 extern std::string (*TerminationHook)(int signal);
 

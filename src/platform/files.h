@@ -1,6 +1,7 @@
 // The file system, as the program needs it.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,19 +10,51 @@
 
 // A short write or a full disk is reported as this error number, whatever the system said.
 constexpr int DiskFullError = 101;
+// A FIFO, socket or device where a level file should be: refused, never waited on. The kernel's own
+// answer to operations that need a regular file.
+constexpr int NotRegularFileError = EINVAL;
+
+// Who chose the name of a file that is written.
+enum class WriteTarget {
+  // The user: a symbolic link is followed (the file it points at is replaced, the link stays), and a
+  // FIFO or device is written in place (a FIFO only while someone reads it).
+  Named,
+  // The program, from the working file's name (the rescue copy, the compiled file): whatever is
+  // under the name, a link, FIFO or device included, is replaced by the new file and never written
+  // through, so a link planted there cannot redirect the write.
+  Derived,
+};
 
 // write() until all of `bytes` is out, through EINTR. Returns 0, or the error number.
 int WriteFully(int fd, std::string_view bytes);
 
 // Writes a whole file atomically: a temporary file in the same directory, fsync, rename over the
 // target (keeping its permissions). Returns 0, or the error number; a short write is 101.
-int WriteFileAtomic(const std::string& path, std::string_view bytes);
+int WriteFileAtomic(const std::string& path, std::string_view bytes, WriteTarget target = WriteTarget::Named);
 
-// Reads a whole file. Returns 0, or the error number.
+// True while WriteFileAtomic has a temporary file that it must still rename or remove; read by
+// signal handlers, so that a second signal does not end the program in the middle.
+bool AtomicWriteUnderway();
+
+// Opens a file for reading only if it is a regular file, without ever waiting (a FIFO or device is
+// refused before it could block). Returns the descriptor, or -1 and the error number in `error`
+// (EISDIR for a directory, NotRegularFileError for a FIFO, socket or device).
+int OpenRegularFile(const std::string& path, int& error);
+
+// Reads a whole regular file. Returns 0, or the error number.
 int ReadWholeFile(const std::string& path, std::string& bytes);
 
-// Reads at most `maxBytes` from the start of a file; `length` gets the whole file's length (for a
-// regular file its size, else the bytes read). Returns 0, or the error number of the open; a read
-// that fails afterwards leaves its error number in `readError` (else 0).
+// Reads at most `maxBytes` from the start of a regular file; `length` gets the whole file's length.
+// Returns 0, or the error number of the open; a file that is not a regular file, or a read that
+// fails afterwards, leaves its error number in `readError` (else 0).
 int ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& bytes, uint64_t& length,
                    int& readError);
+
+// SIGPIPE and SIGXFSZ ignored for the whole program: a write to a closed pipe or past the file-size
+// limit then fails with EPIPE or EFBIG and is reported like any other failed write, and a temporary
+// file is removed instead of being left behind by a killed process.
+void IgnoreWriteSignals();
+
+// A file name as it may be printed to a terminal: printable ASCII and UTF-8 as they are; control
+// characters (C0, DEL, C1, in UTF-8 or as single bytes) and bytes that are not UTF-8 as '?'.
+std::string PrintableName(std::string_view name);

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr size_t MaxSequence = 64;     // longer control sequences are garbage and are dropped
-constexpr size_t MaxString = 8192;     // APC/DCS/OSC strings (terminal replies)
+constexpr size_t MaxSequence = 64;     // longer control sequences are garbage and are dropped whole
+constexpr size_t MaxString = 8192;     // APC/DCS/OSC strings (terminal replies) likewise
 constexpr size_t MaxReplies = 64;
 constexpr size_t MaxMouseReports = 256;  // a device that stopped taking them loses the oldest
 constexpr int PartialWaitMs = 100;     // an unfinished CSI/SS3/UTF-8 sequence is dropped after this
@@ -19,6 +19,28 @@ constexpr int StringWaitMs = 500;      // an unfinished reply string likewise
 // The line editing keys of the text prompt; other control bytes never reach the program.
 bool IsEditingControl(int c) {
   return c == KeyCtrlA || c == KeyCtrlD || c == KeyCtrlE || c == KeyCtrlK || c == KeyCtrlU || c == KeyCtrlW;
+}
+
+// Where an overlong sequence is being dropped (KeyDecoder::Overlong).
+enum Overlong : uint8_t { NotOverlong, InCsiParameters, InCsiIntermediates, InSs3, InString };
+
+enum class Step { More, Final, Broken };
+
+// One byte of a CSI after "ESC [": parameters, then intermediates, then the final byte; any other
+// byte breaks the sequence off and is read afresh.
+Step CsiStep(uint8_t c, bool& intermediates) {
+  if (!intermediates && c >= 0x30 && c <= 0x3F) return Step::More;
+  if (c >= 0x20 && c <= 0x2F) {
+    intermediates = true;
+    return Step::More;
+  }
+  return c >= 0x40 && c <= 0x7E ? Step::Final : Step::Broken;
+}
+
+// One byte of an SS3 after "ESC O": digits and ';' (modifiers), then the final byte.
+Step Ss3Step(uint8_t c) {
+  if ((c >= '0' && c <= '9') || c == ';') return Step::More;
+  return c >= 0x40 && c <= 0x7E ? Step::Final : Step::Broken;
 }
 
 void Extended(std::deque<uint8_t>& keys, uint8_t scan) {
@@ -123,13 +145,20 @@ size_t ParseCsi(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
     return 4;
   }
   if (s[2] == 'M') return s.size() < 6 ? 0 : 6;  // X10 mouse report: three raw bytes follow
-  size_t i = 2;
-  while (i < s.size() && s[i] >= 0x30 && s[i] <= 0x3F) ++i;
-  size_t paramEnd = i;
-  while (i < s.size() && s[i] >= 0x20 && s[i] <= 0x2F) ++i;
-  if (i >= s.size()) return s.size() > MaxSequence ? s.size() : 0;
+  size_t i = 2, paramEnd = 2;
+  bool intermediates = false;
+  for (;; ++i) {
+    if (i >= s.size()) return 0;
+    if (i >= MaxSequence) {
+      d.Overlong = intermediates ? InCsiIntermediates : InCsiParameters;
+      return i;
+    }
+    Step step = CsiStep(uint8_t(s[i]), intermediates);
+    if (step == Step::Broken) return i;  // broken off: drop what came so far
+    if (step == Step::Final) break;
+    if (!intermediates) paramEnd = i + 1;
+  }
   uint8_t final = uint8_t(s[i]);
-  if (final < 0x40 || final > 0x7E) return i;  // broken off: drop what came so far
   size_t used = i + 1;
   std::string_view params = s.substr(2, paramEnd - 2);
   bool privateMarker = !params.empty() && params[0] >= '<' && params[0] <= '?';
@@ -158,19 +187,30 @@ size_t ParseCsi(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
 }
 
 // s starts with ESC O.
-size_t ParseSs3(std::string_view s, std::deque<uint8_t>& keys) {
-  size_t i = 2;
-  while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == ';')) ++i;
-  if (i >= s.size()) return s.size() > MaxSequence ? s.size() : 0;
-  uint8_t final = uint8_t(s[i]);
-  if (final < 0x40 || final > 0x7E) return i;
-  LetterKey(char(final), keys);
-  return i + 1;
+size_t ParseSs3(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
+  for (size_t i = 2;; ++i) {
+    if (i >= s.size()) return 0;
+    if (i >= MaxSequence) {
+      d.Overlong = InSs3;
+      return i;
+    }
+    Step step = Ss3Step(uint8_t(s[i]));
+    if (step == Step::Broken) return i;
+    if (step == Step::Final) {
+      LetterKey(s[i], keys);
+      return i + 1;
+    }
+  }
 }
 
 // s starts with ESC _, ESC P, ESC ], ESC X or ESC ^: a string up to ST (ESC \) or BEL.
 size_t ParseString(KeyDecoder& d, std::string_view s) {
-  for (size_t i = 2; i < s.size(); ++i) {
+  for (size_t i = 2;; ++i) {
+    if (i >= s.size()) return 0;
+    if (i >= MaxString) {
+      d.Overlong = InString;
+      return i;
+    }
     if (s[i] == 0x07) {
       KeepReply(d, s.substr(0, i + 1));
       return i + 1;
@@ -184,7 +224,36 @@ size_t ParseString(KeyDecoder& d, std::string_view s) {
       return i;  // a new sequence began: the string was broken off
     }
   }
-  return s.size() > MaxString ? s.size() : 0;
+}
+
+// Drops the rest of an overlong sequence, by the same rules that end one of normal length. Returns
+// the bytes used; Overlong stays set while the end has not come.
+size_t SkipOverlong(KeyDecoder& d, std::string_view s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint8_t c = uint8_t(s[i]);
+    Step step;
+    if (d.Overlong == InString) {
+      if (c == 0x07) {
+        step = Step::Final;
+      } else if (c == 0x1B) {
+        if (i + 1 >= s.size()) return i;  // ST or a new sequence: the next byte tells
+        step = s[i + 1] == '\\' ? Step::Final : Step::Broken;
+        if (step == Step::Final) ++i;
+      } else {
+        step = Step::More;
+      }
+    } else if (d.Overlong == InSs3) {
+      step = Ss3Step(c);
+    } else {
+      bool intermediates = d.Overlong == InCsiIntermediates;
+      step = CsiStep(c, intermediates);
+      d.Overlong = intermediates ? InCsiIntermediates : InCsiParameters;
+    }
+    if (step == Step::More) continue;
+    d.Overlong = NotOverlong;
+    return step == Step::Final ? i + 1 : i;
+  }
+  return s.size();
 }
 
 size_t ParseEscape(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
@@ -192,7 +261,7 @@ size_t ParseEscape(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys)
   uint8_t next = uint8_t(s[1]);
   switch (next) {
     case '[': return ParseCsi(d, s, keys);
-    case 'O': return s.size() < 3 ? 0 : ParseSs3(s, keys);
+    case 'O': return s.size() < 3 ? 0 : ParseSs3(d, s, keys);
     case '_': case 'P': case ']': case 'X': case '^': return ParseString(d, s);
     default: break;
   }
@@ -262,6 +331,12 @@ void FeedKeyDecoder(KeyDecoder& d, std::string_view bytes, int64_t nowMs, std::d
   std::string_view rest(d.Pending);
   size_t pos = 0;
   while (pos < rest.size()) {
+    if (d.Overlong != NotOverlong) {
+      size_t used = SkipOverlong(d, rest.substr(pos));
+      pos += used;
+      if (d.Overlong != NotOverlong) break;  // its end has not come yet
+      continue;
+    }
     size_t used = ParseOne(d, rest.substr(pos), keys);
     if (used == 0) break;
     pos += used;
@@ -270,6 +345,8 @@ void FeedKeyDecoder(KeyDecoder& d, std::string_view bytes, int64_t nowMs, std::d
 }
 
 int64_t KeyDecoderDeadline(const KeyDecoder& d) {
+  if (d.Overlong == InString) return d.LastByteMs + StringWaitMs;
+  if (d.Overlong != NotOverlong) return d.LastByteMs + std::max(PartialWaitMs, d.EscDelayMs);
   if (d.Pending.empty()) return -1;
   if (d.Pending == "\x1b") return d.LastByteMs + (d.KittyKeyboard ? PartialWaitMs : d.EscDelayMs);
   if (IsStringStart(d.Pending)) return d.LastByteMs + StringWaitMs;
@@ -279,6 +356,7 @@ int64_t KeyDecoderDeadline(const KeyDecoder& d) {
 void FlushKeyDecoder(KeyDecoder& d, int64_t nowMs, std::deque<uint8_t>& keys) {
   int64_t deadline = KeyDecoderDeadline(d);
   if (deadline < 0 || nowMs < deadline) return;
-  if (d.Pending == "\x1b") keys.push_back(27);
+  if (d.Pending == "\x1b" && d.Overlong == NotOverlong) keys.push_back(27);
   d.Pending.clear();
+  d.Overlong = NotOverlong;
 }

@@ -25,6 +25,9 @@ struct KeyDecoder {
   int EscDelayMs = 25;        // a lone Esc is delivered after this long without a following byte
   bool KittyKeyboard = false; // the Esc key arrives as CSI 27 u, so a raw ESC always starts a sequence
   std::string Pending;        // an unfinished sequence
+  // The rest of a sequence longer than its bound is dropped up to the sequence's end, however the
+  // reads split it: which kind of sequence, and where in it the decoder is (0: none).
+  uint8_t Overlong = 0;
   int64_t LastByteMs = 0;
   bool AfterCR = false;       // an LF right after a CR is the same Enter
   std::vector<std::string> Replies;  // whole answers of the terminal to queries (CSI ? .. c, $y, t, APC)

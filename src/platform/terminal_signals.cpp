@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files.h"
 #include "platform/terminal_tty.h"
 
 namespace {
@@ -19,10 +20,20 @@ volatile sig_atomic_t Resize = 0;
 int WakePipe[2] = {-1, -1};
 char AlternateSignalStack[65536];
 
-const int TerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
-const int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
+// Every signal whose default action ends the process keeps the work, but for the crashes below and
+// SIGPIPE and SIGXFSZ, which the program ignores (IgnoreWriteSignals). The real-time signals are
+// added in a loop, as SIGRTMIN is no constant.
+const int TerminationSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM,
+                                  SIGSTKFLT, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR};
+const int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 const int OtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
 struct sigaction Saved[NSIG];
+
+template <typename Action>
+void ForEachTerminationSignal(Action action) {
+  for (int sig : TerminationSignals) action(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) action(sig);
+}
 
 void WakeUp() {
   int saved = errno;
@@ -38,6 +49,9 @@ void OnTerminationSignal(int sig) {
   // A hang-up often comes twice (the terminal and the shell); the rescue copy must not be cut short.
   if (TerminationUnderway) return;
   if (Termination) {
+    // A save is between its temporary file and the rename: it finishes, then the first signal is
+    // picked up as usual and the rescue copy written.
+    if (AtomicWriteUnderway()) return;
     // The first one was never picked up (the program is not waiting): end now.
     EmergencyRestore();
     _exit(128 + sig);
@@ -84,7 +98,7 @@ void InstallSignalHandlers() {
   stack.ss_sp = AlternateSignalStack;
   stack.ss_size = sizeof AlternateSignalStack;
   sigaltstack(&stack, nullptr);  // so that a stack overflow still gets the terminal back
-  for (int sig : TerminationSignals) Handle(sig, OnTerminationSignal, SA_RESTART, &Saved[sig]);
+  ForEachTerminationSignal([](int sig) { Handle(sig, OnTerminationSignal, SA_RESTART, &Saved[sig]); });
   for (int sig : CrashSignals) Handle(sig, OnCrashSignal, SA_RESETHAND | SA_ONSTACK | SA_NODEFER, &Saved[sig]);
   Handle(SIGTSTP, OnStopSignal, SA_RESTART, &Saved[SIGTSTP]);
   Handle(SIGCONT, OnContinueSignal, SA_RESTART, &Saved[SIGCONT]);
@@ -92,7 +106,7 @@ void InstallSignalHandlers() {
 }
 
 void RestoreSignalHandlers() {
-  for (int sig : TerminationSignals) sigaction(sig, &Saved[sig], nullptr);
+  ForEachTerminationSignal([](int sig) { sigaction(sig, &Saved[sig], nullptr); });
   for (int sig : CrashSignals) sigaction(sig, &Saved[sig], nullptr);
   for (int sig : OtherSignals) sigaction(sig, &Saved[sig], nullptr);
 }

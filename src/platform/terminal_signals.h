@@ -12,7 +12,8 @@ int SignalWakeFd();
 void DrainSignalWake();
 void CloseSignalWake();
 
-// A termination signal (SIGINT, SIGTERM, SIGHUP) waiting to be handled, or 0.
+// A termination signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 ...: every one whose default
+// action ends the process, crashes apart) waiting to be handled, or 0.
 int PendingTermination();
 // The device is handling it (writing the rescue copy): further ones must not cut that short.
 void MarkTerminationUnderway();

@@ -2,7 +2,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,22 @@
 #include "document/state.h"
 #include "support/scratch_dir.h"
 #include "support/screen.h"
+
+// While it lives, files cannot grow past `bytes`: a write beyond fails with EFBIG (27), even as root.
+struct FileSizeLimit {
+  rlimit saved{};
+  void (*savedHandler)(int);
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved);
+    savedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{bytes, saved.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
+  }
+};
 
 struct AppTest : ScriptedScreenTest, ::testing::Test {
   ScratchDir scratch{true};

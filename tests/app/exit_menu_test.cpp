@@ -126,7 +126,7 @@ TEST_F(ExitMenuTest, FailedLoadKeepsTheOpenDocument) {
     std::vector<std::string> report;
   } cases[] = {
       {"42NOSUCH\r", 20, {"WARNING!! FAILED OPENING LEVEL FILE!", "RUNTIME ERROR #2"}},
-      {"41NODIR/X\r", 20, {"WARNING!! FAILED SAVING LEVEL FILE!", "RUNTIME ERROR #2"}},  // create, unwritable
+      {"41NEW\r", 20, {"WARNING!! FAILED SAVING LEVEL FILE!", "RUNTIME ERROR #27"}},  // create, over the size limit
       {"4", 15, {"WARNING!! WRONG HEADER!"}},  // the listed BAD.LVL, after the keys below
   };
   for (const Case& c : cases) {
@@ -139,7 +139,10 @@ TEST_F(ExitMenuTest, FailedLoadKeepsTheOpenDocument) {
       device.Type(FindLevelFiles(7)[0] == "BAD.LVL" ? "3" : "4");
     }
     device.Type("x5");  // the key after the report, then back to editing
-    ExitMenu();
+    {
+      FileSizeLimit tooSmall(1000);  // a new file of 1177 bytes cannot be written
+      ExitMenu();
+    }
     EXPECT_EQ(State.FileName.Text(), "WORK");
     EXPECT_EQ(Header().Title.Text(), "Edited, unsaved");
     EXPECT_FALSE(State.QuitRequested);

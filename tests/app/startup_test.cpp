@@ -126,10 +126,14 @@ TEST_F(StartUpTest, FailedLoadEndsTheProgramWithTheReport) {
 
 TEST_F(StartUpTest, FailedCreateAtStartUpEndsWithTheErrorNumber) {
   device.HasMouse = true;
-  device.Type("1NODIR/X\r");  // names are used as typed: this one lies in a missing directory
-  EXPECT_EQ(RunTunnelix(), 2);
+  device.Type("1NEW\r");
+  {
+    FileSizeLimit tooSmall(1000);  // the new file is 1177 bytes
+    EXPECT_EQ(RunTunnelix(), EFBIG);
+  }
   EXPECT_EQ(screen().trimmed(20), "WARNING!! FAILED SAVING LEVEL FILE!");
-  EXPECT_EQ(screen().trimmed(21), "RUNTIME ERROR #2");
+  EXPECT_EQ(screen().trimmed(21), "RUNTIME ERROR #27");
+  EXPECT_EQ(scratch.Entries(), std::vector<std::string>{});  // no temporary file left
   EXPECT_EQ(device.ClosedFirstRow, 20);
   EXPECT_EQ(device.ClosedLastRow, 21);
 }

@@ -1,6 +1,7 @@
 // The tunnelix-cli binary as a user's script runs it: files, pipes, exit codes, no terminal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,6 +160,87 @@ TEST_F(CliE2e, RenderAndThumbsWritePngFiles) {
   EXPECT_TRUE(fs::exists(Dir / "thumbs.png"));
   Run piped = Shell("$CLI render - 4 - --scale=2 < PACK.LVL");
   EXPECT_EQ(piped.Out, png);
+}
+
+// What a script's "for f in *.LVL" meets: a FIFO or device under a level file's name is refused at
+// once (the time limit would end a wait with 124), and the loop goes on.
+TEST_F(CliE2e, FifosAndDevicesAreRefusedAtOnce) {
+  Spill(Dir / "PACK.LVL", CleanPack());
+  ASSERT_EQ(mkfifo((Dir / "FIFO.LVL").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", (Dir / "ZERO.LVL").c_str()), 0);
+  for (const char* command : {"check", "info", "compile"}) {
+    SCOPED_TRACE(command);
+    Run loop = Shell("for f in *.LVL; do timeout 10 $CLI " + std::string(command) + " \"$f\" >/dev/null; echo \"$f $?\"; done");
+    EXPECT_EQ(loop.Out, "FIFO.LVL 1\nPACK.LVL 0\nZERO.LVL 1\n") << loop.Err;
+    EXPECT_NE(loop.Err.find("FIFO.LVL: ERROR READING LEVEL FILE! RUNTIME ERROR #22 (not a regular file"), std::string::npos)
+        << loop.Err;
+  }
+  // The default output is made from the input's name: a FIFO (or a link) planted there is replaced.
+  fs::remove(Dir / "PACK.86S");  // the loop's compile wrote it
+  ASSERT_EQ(mkfifo((Dir / "PACK.86S").c_str(), 0644), 0);
+  Run compile = Shell("timeout 10 $CLI compile PACK.LVL");
+  EXPECT_EQ(compile.Code, 0) << compile.Err;
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Dir / "PACK.86S")));
+  // A FIFO the user names is written while someone reads it, and refused when nobody does.
+  ASSERT_EQ(mkfifo((Dir / "OUT.FIFO").c_str(), 0644), 0);
+  Run unread = Shell("timeout 10 $CLI compile PACK.LVL OUT.FIFO");
+  EXPECT_EQ(unread.Code, 1);
+  EXPECT_EQ(unread.Err, "tunnelix-cli: OUT.FIFO: cannot write: nobody reads this FIFO or device (error 6); nothing written\n");
+  Run read = Shell("cat OUT.FIFO > read.86S & sleep 0.2; timeout 10 $CLI compile PACK.LVL OUT.FIFO; wait");
+  EXPECT_EQ(read.Code, 0) << read.Err;
+  EXPECT_EQ(Slurp(Dir / "read.86S"), Slurp(Dir / "PACK.86S"));
+}
+
+// The output is never the input, whichever way each is given.
+TEST_F(CliE2e, OutputNeverOverTheInput) {
+  std::string pack = CleanPack();
+  Spill(Dir / "PACK.LVL", pack);
+  fs::create_symlink("PACK.LVL", Dir / "ALIAS.LVL");
+  for (const char* line : {"$CLI compile - PACK.LVL --name X < PACK.LVL", "$CLI compile PACK.LVL - >> PACK.LVL",
+                           "$CLI compile PACK.LVL ALIAS.LVL", "$CLI render - 1 PACK.LVL < ALIAS.LVL"}) {
+    SCOPED_TRACE(line);
+    Run r = Shell(line);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("is the input file; nothing written"), std::string::npos) << r.Err;
+    EXPECT_EQ(Slurp(Dir / "PACK.LVL"), pack);
+  }
+}
+
+// Names from a directory can hold anything: none of their control bytes (ESC, BEL, C1 in UTF-8
+// or alone) reaches the terminal in any message.
+TEST_F(CliE2e, ControlBytesInNamesNeverReachTheTerminal) {
+  const std::string hostile[] = {"\x1b[2J\x1b]0;X\x07.LVL", "\xc2\x9b" "31m.LVL", "\x9b" "1m.LVL"};
+  for (const std::string& name : hostile) {
+    Spill(Dir / name, CleanPack().substr(0, 100));  // too short: a load report that names the file
+    Spill(Dir / ("ok" + name), CleanPack());
+  }
+  Run r = Shell("for f in *.LVL; do $CLI check \"$f\"; $CLI info \"$f\"; $CLI compile \"$f\" - --name x >/dev/null; "
+                "$CLI render \"$f\" 9 x.png; $CLI \"$f\"; done 2>&1");
+  EXPECT_NE(r.Out.find("?[2J?]0;X?.LVL: ERROR READING LEVEL FILE!"), std::string::npos) << r.Out;
+  EXPECT_NE(r.Out.find("File:          ok?31m.LVL"), std::string::npos) << r.Out;
+  for (unsigned char c : r.Out) {
+    EXPECT_TRUE(c == '\n' || (c >= 0x20 && c != 0x7F)) << int(c);
+    if (c < 0x20 && c != '\n') break;
+  }
+  EXPECT_EQ(r.Out.find("\xc2\x9b"), std::string::npos);
+  EXPECT_EQ(r.Out.find('\x9b'), std::string::npos);
+}
+
+// A file of the previous format gets the pointer to the converter, long or short.
+TEST_F(CliE2e, APreviousFormatFileSaysToRunLevelconv) {
+  std::string old(663 + 336, '\0');
+  old.replace(0, 16, std::string("Tunnelix\xE1" "95\0LVL\x5F", 16));
+  old[114] = old[118] = 1;
+  Spill(Dir / "ONE.LVL", old);
+  Spill(Dir / "THREE.LVL", old + std::string(2 * 336, '\0'));
+  for (const char* line : {"$CLI check ONE.LVL", "$CLI info THREE.LVL", "$CLI check - < THREE.LVL"}) {
+    SCOPED_TRACE(line);
+    Run r = Shell(line);
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_NE(r.Err.find("This is a level file of the previous format (V52): convert it with levelconv first."),
+              std::string::npos)
+        << r.Err;
+  }
 }
 
 TEST_F(CliE2e, ShellScriptDemo) {

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,10 +74,13 @@ struct LevelConvRun : ::testing::Test {
       int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (i < 0 || o < 0 || e < 0) _exit(126);
       dup2(i, 0), dup2(o, 1), dup2(e, 2);
+      // As a shell leaves them, whatever this test's parent ignores (Python ignores both): the
+      // converter itself must turn SIGXFSZ into EFBIG and SIGPIPE into EPIPE.
+      signal(SIGXFSZ, SIG_DFL);
+      signal(SIGPIPE, SIG_DFL);
       if (fileLimit) {
         rlimit limit{fileLimit, fileLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
       }
       ExecConverter(args);
     }
@@ -216,6 +220,86 @@ TEST_F(LevelConvRun, WriteFailureEndsWithTheErrorNumber) {
   EXPECT_EQ(entries, 3);  // OLD.LVL, stdout, stderr: the half-written file is gone
 }
 
+// Refusals in the standard-stream mode fail the pipeline and write nothing to the standard output;
+// in place they stay the messages they were (exit 0).
+TEST_F(LevelConvRun, AsAFilterARefusalExitsNonZeroAndWritesNothing) {
+  std::string version94 = OldLevelFileBytes(1);
+  version94[OldVersionAt] = 94;
+  WriteFile(Dir / "V94.LVL", version94);
+  WriteFile(Dir / "SHORT.LVL", "SHORT");
+  WriteFile(Dir / "NEW.LVL", std::string("Tunnelix053\0LVL\x35", 16) + std::string(1161, '\0'));
+  for (const char* name : {"V94.LVL", "SHORT.LVL", "NEW.LVL"}) {
+    SCOPED_TRACE(name);
+    Outcome filter = Run({}, (Dir / name).string());
+    EXPECT_EQ(filter.Code, 1);
+    EXPECT_EQ(filter.Out, "");
+    Outcome inPlace = Run({name});
+    EXPECT_EQ(inPlace.Code, 0);
+  }
+  // Appending the new file to the old one through the shell is refused too.
+  std::string old = OldLevelFileBytes(1);
+  WriteFile(Dir / "OLD.LVL", old);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int fd = open((Dir / "OLD.LVL").c_str(), O_RDWR | O_APPEND);
+    int e = open("/dev/null", O_WRONLY);
+    dup2(fd, 0), dup2(fd, 1), dup2(e, 2);
+    ExecConverter({});
+  }
+  EXPECT_EQ(ExitCode(pid), 1);
+  EXPECT_EQ(ReadFile(Dir / "OLD.LVL"), old);
+}
+
+TEST_F(LevelConvRun, HelpAndVersionAreOptionsNotFileNames) {
+  Outcome help = Run({"--help"});
+  EXPECT_EQ(help.Code, 0);
+  EXPECT_TRUE(help.Out.starts_with("Usage: levelconv FILE.LVL\n")) << help.Out;
+  EXPECT_EQ(help.Err, "");
+  Outcome version = Run({"--version"});
+  EXPECT_EQ(version.Code, 0);
+  EXPECT_EQ(version.Out, "levelconv 0.53\n");
+  // A file of that name is still reached as a path.
+  WriteFile(Dir / "--help", OldLevelFileBytes(0));
+  Outcome file = Run({"./--help"});
+  EXPECT_EQ(file.Code, 0);
+  EXPECT_EQ(ReadFile(Dir / "--help").size(), 1177u);
+}
+
+// A FIFO or device is refused at once with a non-zero exit, so that "for f in *.LVL" goes on.
+TEST_F(LevelConvRun, WhatIsNotARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((Dir / "FIFO.LVL").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", Dir / "ZERO.LVL");
+  fs::create_directory(Dir / "DIR.LVL");
+  alarm(20);  // a wait on the FIFO would end the test run here rather than hang it
+  for (const char* name : {"FIFO.LVL", "ZERO.LVL"}) {
+    SCOPED_TRACE(name);
+    Outcome r = Run({name});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out, Banner + "OPENING " + name + "\nWARNING!! ERROR READING LEVEL FILE!\nRUNTIME ERROR #22: NOT A REGULAR FILE\n");
+  }
+  Outcome dir = Run({"DIR.LVL"});
+  EXPECT_EQ(dir.Code, 1);
+  EXPECT_NE(dir.Out.find("RUNTIME ERROR #21: NOT A REGULAR FILE"), std::string::npos) << dir.Out;
+  alarm(0);
+  struct stat st;
+  ASSERT_EQ(lstat((Dir / "FIFO.LVL").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Names are shown with every control byte (C0, DEL, C1 in UTF-8 or alone) as '?'.
+TEST_F(LevelConvRun, ControlBytesInNamesAreNeverSent) {
+  for (const std::string& name : {std::string("\x1b[2J\x07.LVL"), std::string("\xc2\x9b" "31m.LVL"),
+                                  std::string("\x9b" "1m\x7f.LVL")}) {
+    SCOPED_TRACE(testing::PrintToString(name));
+    WriteFile(Dir / name, "SHORT");
+    Outcome r = Run({name});
+    EXPECT_EQ(r.Code, 0);
+    for (unsigned char c : r.Out) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+    Outcome missing = Run({"GONE" + name});
+    for (unsigned char c : missing.Out) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << int(c);
+  }
+}
+
 // On a terminal: the screen is cleared to light grey on black, the warning prefix is white, and the
 // terminal's own colours come back at the end. Off a terminal (above) there is no escape sequence.
 TEST_F(LevelConvRun, ColoursOnATerminal) {
@@ -228,7 +312,7 @@ TEST_F(LevelConvRun, ColoursOnATerminal) {
 
   // With no name on a terminal there is nothing to read: a hint instead of a wait for input.
   Outcome bare = RunOnTerminal({});
-  EXPECT_EQ(bare.Code, 0);
+  EXPECT_EQ(bare.Code, 2);  // wrong usage
   EXPECT_NE(bare.Out.find(white + "WARNING!! " + grey + "NO FILE NAME GIVEN!\n"), std::string::npos) << bare.Out;
   EXPECT_NE(bare.Out.find("USAGE: LEVELCONV FILE"), std::string::npos);
 }

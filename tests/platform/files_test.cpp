@@ -55,6 +55,65 @@ TEST_F(FilesTest, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
   EXPECT_EQ(EntryCount(), 2u);
 }
 
+// A name the program derived (the rescue copy, the compiled file) never writes through what is
+// planted under it: a link to a file elsewhere, a dangling link, a FIFO are replaced by the new file.
+TEST_F(FilesTest, ADerivedNameReplacesWhateverIsThereAndNeverFollowsIt) {
+  ScratchDir elsewhere;
+  elsewhere.Write("profile", "keep me");
+  fs::create_symlink(elsewhere.File("profile"), dir / "LINK.SAV");
+  fs::create_symlink(elsewhere.File("absent"), dir / "DANGLING.SAV");
+  ASSERT_EQ(mkfifo(Path("PIPE.SAV").c_str(), 0644), 0);
+  for (const char* name : {"LINK.SAV", "DANGLING.SAV", "PIPE.SAV"}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(WriteFileAtomic(Path(name), "copy", WriteTarget::Derived), 0);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / name)));
+    EXPECT_EQ(scratch.Read(name), "copy");
+  }
+  EXPECT_EQ(elsewhere.Read("profile"), "keep me");
+  EXPECT_EQ(elsewhere.Entries(), std::vector<std::string>{"profile"});
+  EXPECT_EQ(EntryCount(), 3u);
+  fs::create_directory(dir / "DIR.SAV");
+  EXPECT_EQ(WriteFileAtomic(Path("DIR.SAV"), "copy", WriteTarget::Derived), EISDIR);
+  EXPECT_FALSE(AtomicWriteUnderway());
+}
+
+// A FIFO or device the user named is written in place, but a FIFO that nobody reads is refused at
+// once, and one to read is never waited on.
+TEST_F(FilesTest, FifosAreNeverWaitedOn) {
+  ASSERT_EQ(mkfifo(Path("PIPE.LVL").c_str(), 0644), 0);
+  EXPECT_EQ(WriteFileAtomic(Path("PIPE.LVL"), "x"), ENXIO);
+  std::string bytes = "kept";
+  EXPECT_EQ(ReadWholeFile(Path("PIPE.LVL"), bytes), NotRegularFileError);
+  EXPECT_EQ(bytes, "");
+  uint64_t length = 0;
+  int readError = 0;
+  EXPECT_EQ(ReadFilePrefix(Path("PIPE.LVL"), 4, bytes, length, readError), 0);
+  EXPECT_EQ(readError, NotRegularFileError);
+  int error = 0;
+  EXPECT_EQ(OpenRegularFile("/dev/null", error), -1);
+  EXPECT_EQ(error, NotRegularFileError);
+  EXPECT_EQ(OpenRegularFile(dir.string(), error), -1);
+  EXPECT_EQ(error, EISDIR);
+  if (access("/dev/null", W_OK) == 0) {
+    EXPECT_EQ(WriteFileAtomic("/dev/null", "x"), 0);
+  }
+}
+
+TEST_F(FilesTest, PrintableNamesShowNoControlCharacters) {
+  struct Case {
+    std::string name, shown;
+  } cases[] = {
+      {"PACK.LVL", "PACK.LVL"},
+      {"\x1b[2J\x1b]0;X\x07.LVL", "?[2J?]0;X?.LVL"},
+      {"\xc2\x9b" "31m.LVL", "?31m.LVL"},  // C1 CSI in UTF-8
+      {"\x9b" "31m.LVL", "?31m.LVL"},       // and as a single byte
+      {"A\x7f\tB", "A??B"},
+      {"\xc3\xa9t\xc3\xa9 \xe2\x94\x80.LVL", "\xc3\xa9t\xc3\xa9 \xe2\x94\x80.LVL"},  // letters stay
+      {"\xff\xc3", "??"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintableName(c.name), c.shown) << testing::PrintToString(c.name);
+}
+
 TEST_F(FilesTest, NewFileGetsTheUsualModeUnderTheUmask) {
   mode_t mask = umask(022);
   ASSERT_EQ(WriteFileAtomic(Path("NEW"), "x"), 0);

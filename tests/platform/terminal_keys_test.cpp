@@ -89,6 +89,41 @@ TEST(KeyDecoder, EachSequenceWholeAndSplitAcrossReads) {
   }
 }
 
+// A sequence past the length bound is dropped up to its own end, in one read or split anywhere:
+// nothing of it ever arrives as keys, and what follows it is read as usual.
+TEST(KeyDecoder, OverlongSequencesAreDroppedWholeForEverySplit) {
+  const std::string csi = "\x1b[" + std::string(70, '1') + "~";
+  const std::string ss3 = "\x1bO" + std::string(70, ';') + "P";
+  const std::string withIntermediates = "\x1b[" + std::string(70, '2') + "  A";
+  const std::string apc = "\x1b_G" + std::string(9000, 'a') + "\x1b\\";
+  const std::string osc = "\x1b]" + std::string(9000, '0') + "\x07";
+  for (const std::string& sequence : {csi, ss3, withIntermediates, apc, osc}) {
+    const std::string bytes = sequence + "k\x1b[A";
+    for (size_t piece : {size_t(1), size_t(2), size_t(3), size_t(7), size_t(64), size_t(65), bytes.size()}) {
+      KeyDecoder d;
+      std::deque<uint8_t> keys;
+      for (size_t at = 0; at < bytes.size(); at += piece) FeedKeyDecoder(d, bytes.substr(at, piece), 0, keys);
+      EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{'k', 0, 72}))
+          << sequence.substr(0, 3) << " in pieces of " << piece;
+      EXPECT_TRUE(d.Replies.empty());
+      EXPECT_TRUE(d.Pending.empty());
+    }
+  }
+  // Broken off like a short one: an unfinished overlong sequence ends at a byte that cannot be in
+  // it, and that byte is read afresh; one that never ends is dropped after the wait.
+  KeyDecoder d;
+  std::deque<uint8_t> keys;
+  FeedKeyDecoder(d, "\x1b[" + std::string(80, '3'), 0, keys);
+  FeedKeyDecoder(d, "\rz", 0, keys);
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{13, 'z'}));
+  keys.clear();
+  FeedKeyDecoder(d, "\x1b[" + std::string(80, '3'), 10, keys);
+  EXPECT_GT(KeyDecoderDeadline(d), 10);
+  FlushKeyDecoder(d, 1000, keys);
+  FeedKeyDecoder(d, "4", 1000, keys);
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), (std::vector<int>{'4'}));
+}
+
 TEST(KeyDecoder, RunsOfKeysInOneRead) {
   EXPECT_EQ(Decode("ab\x1b[Ac\x1bOP\r\xc3\xa9\x1b[6~"),
             (std::vector<int>{'a', 'b', 0, 72, 'c', 0, 59, 13, 0x82, 0, 81}));

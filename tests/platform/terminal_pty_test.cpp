@@ -211,7 +211,7 @@ TEST(TerminalPty, WithoutAnAlternateScreenTheFarewellStartsOnAClearedScreen) {
 }
 
 TEST(TerminalPty, TerminationSignalsRunTheHookRestoreAndExitWith128PlusTheSignal) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGPWR, SIGRTMIN}) {
     SCOPED_TRACE(sig);
     PtyProgram p("keys");
     ASSERT_TRUE(p.WaitForText("READY"));
