@@ -208,8 +208,7 @@ bool HasKey(Session& s, const Device& d) {
 
 // One burst of queries, then the replies until the device attributes came or the time is up.
 void Probe(Session& s) {
-  std::string_view queries = ProbeQueries();
-  WriteAll(TerminalOutputFd, queries.data(), queries.size());
+  WriteAll(TerminalOutputFd, ProbeQueries(s.Features.Multiplexer));
   int64_t deadline = NowMs() + ProbeWaitMs;
   for (;;) {
     int64_t left = deadline - NowMs();

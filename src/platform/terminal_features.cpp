@@ -6,8 +6,8 @@
 
 namespace {
 
+constexpr char GraphicsQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 constexpr char ProbeBurst[] =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[16t"
     "\x1b[?1016$p"
     "\x1b[?2026$p"
@@ -34,7 +34,10 @@ std::vector<int> ReplyNumbers(std::string_view body) {
 
 }  // namespace
 
-std::string_view ProbeQueries() { return std::string_view(ProbeBurst, sizeof ProbeBurst - 1); }
+std::string ProbeQueries(bool multiplexer) {
+  // tmux and screen take an APC for a window title, which would stay; they get half-blocks anyway.
+  return std::string(multiplexer ? "" : GraphicsQuery) + ProbeBurst;
+}
 
 bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures& f) {
   bool deviceAttributes = false;
@@ -76,9 +79,15 @@ ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* 
   return ColourDepth::Ansi16;
 }
 
+bool UnderMultiplexer(const char* tmux, const char* sty, const char* term) {
+  std::string_view t = term ? term : "";
+  return (tmux && *tmux) || (sty && *sty) || t.starts_with("screen") || t.starts_with("tmux");
+}
+
 TerminalFeatures FeaturesFromEnvironment() {
   TerminalFeatures f;
   const char* term = std::getenv("TERM");
+  f.Multiplexer = UnderMultiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
   f.Depth = ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term);
   f.LinuxConsole = term && std::strcmp(term, "linux") == 0;
   if (const char* g = std::getenv("TUNNELIX_GRAPHICS")) {

@@ -109,6 +109,16 @@ TEST_F(TunnelixE2E, TerminationSignalWritesACopyOfTheOpenDocument) {
   }
 }
 
+// The start-up probe leaves no trace: tmux reads a graphics query (an APC) as the pane's title.
+TEST_F(TunnelixE2E, LeavesThePaneTitleAsItWas) {
+  TmuxPane pane(dir);
+  std::string title = pane.Show("#{pane_title}");
+  Start(pane);
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  EXPECT_EQ(pane.Show("#{pane_title}"), title);
+}
+
 TEST_F(TunnelixE2E, RefusesToRunWithoutATerminal) {
   std::string command = "cd '" + dir.string() + "' && '" + Binary + "' </dev/null >out.txt 2>err.txt";
   int status = std::system(command.c_str());
