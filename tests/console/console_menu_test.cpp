@@ -112,6 +112,24 @@ TEST_F(ConsoleMenuTest, MarkerMovesWithinTheItemsAndTheCursorRestsOnTheFirstRow)
   EXPECT_EQ(c.Foreground, 7);
 }
 
+// Two places must not look selected: while a menu waits the terminal's cursor is hidden, and a
+// prompt that follows shows it where the typing goes.
+TEST_F(ConsoleMenuTest, TheCursorIsHiddenWhileTheMenuWaitsAndShownInThePromptAfter) {
+  DrawMenu(3);
+  device.TypeExtended(KeyDown);
+  device.TypeExtended(KeyF1);
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(3, 3), 2);
+  ASSERT_EQ(device.Snapshots.size(), 5u);
+  for (const Snapshot& shot : device.Snapshots) EXPECT_FALSE(shot.CursorVisible);
+  EXPECT_TRUE(device.CursorVisible);
+  device.Snapshots.clear();
+  device.Type("\r");
+  PromptText("ENTER NAME", "HINT", "WOR", 3);
+  EXPECT_TRUE(device.Snapshots.back().CursorVisible);
+  EXPECT_EQ(device.Snapshots.back().CursorRow, 19);
+}
+
 TEST_F(ConsoleMenuTest, TheMarkerGivesBackTheCellsItCovered) {
   DrawHeading(0, "BALLS");
   for (int k = 1; k <= 12; ++k) {  // numbered labels, two digits from 10 on
