@@ -17,6 +17,12 @@ void OpenPromptBox() {
   ClearArea();
 }
 
+// While the line or number input waits, a paste is typed into it; everywhere else it is dropped.
+struct PasteReading {
+  explicit PasteReading(PasteTarget reader) { TheDevice().PasteReader = reader; }
+  ~PasteReading() { TheDevice().PasteReader = PasteTarget::None; }
+};
+
 void Refuse(std::string_view message) {
   ClearArea();
   WriteIn(TextColour, message);
@@ -26,6 +32,7 @@ void Refuse(std::string_view message) {
 }  // namespace
 
 std::string ReadLine() {
+  const PasteReading paste(PasteTarget::Line);
   std::string line;
   for (;;) {
     const uint8_t key = ReadKey();
@@ -100,6 +107,7 @@ int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t mi
 }
 
 int16_t ReadNumber() {
+  const PasteReading paste(PasteTarget::Number);
   int16_t value = 0;
   int digits = 0;
   for (;;) {

@@ -16,9 +16,9 @@ volatile sig_atomic_t ClearOnGiveBack = 0;
 bool HaveTermios = false;
 struct termios OriginalTermios;
 
-constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h";
 constexpr char ResetSequence[] =
-    "\x1b[?2026l\x1b[0m\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1016l\x1b[?25h\x1b[?7h\x1b[?1049l";
+    "\x1b[?2026l\x1b[?2004l\x1b[0m\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l\x1b[?1016l\x1b[?25h\x1b[?7h\x1b[?1049l";
 // Where leaving the alternate screen does nothing, the last screen is cleared instead, so that the
 // farewell and the shell start at the top of an empty screen rather than over the old menus.
 constexpr char ClearSequence[] = "\x1b[H\x1b[2J";

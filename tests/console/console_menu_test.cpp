@@ -52,6 +52,15 @@ TEST_F(ConsoleMenuTest, KeysSelectItemsByTheirRules) {
   }
 }
 
+// A paste in a menu is dropped whole: its digits and letters choose nothing.
+TEST_F(ConsoleMenuTest, APasteChoosesNothing) {
+  DrawMenu(12);
+  device.Paste("3 B ");
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(12, 0), 1);
+  EXPECT_TRUE((device.KeysLeft() == 0));
+}
+
 TEST_F(ConsoleMenuTest, HelpAndSideListKeysChooseNothing) {
   // 'h' in a short menu and F1 in any menu open the help of the menu's topic.
   for (int count : {5, 17}) {

@@ -109,6 +109,35 @@ TEST_F(TunnelixE2E, TerminationSignalWritesACopyOfTheOpenDocument) {
   }
 }
 
+// A two-line paste into the title prompt is one line of the title, and its line break never ends
+// the prompt; a paste in a menu chooses nothing. Only the typing place shows a cursor.
+TEST_F(TunnelixE2E, APasteGoesIntoThePromptAndNeverIntoAMenu) {
+  TmuxPane pane(dir);
+  Start(pane);
+  CreateWormLevel(pane);
+  EXPECT_EQ(pane.Show("#{cursor_flag}"), "0");  // the marker alone shows the item
+  pane.Type("1");
+  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
+  pane.Paste("Tunnels\nof Doom");
+  ASSERT_TRUE(pane.WaitFor("> Tunnels of Doom"));
+  EXPECT_EQ(pane.Show("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 17 19");  // after the typed text
+  pane.Press("Enter");
+  ASSERT_TRUE(pane.WaitFor("TUNNELS OF DOOM"));
+  std::string menu = pane.Screen();
+  pane.Paste("5\n2\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(pane.Screen(), menu);
+  EXPECT_EQ(pane.Show("#{cursor_flag}"), "0");
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
+  pane.Type("2");
+  pane.Type("3");
+  ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
+  pane.Type("Y");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  EXPECT_EQ(Read("WORMLVL1.LVL").substr(16, 16), "\x0FTunnels of Doom");
+}
+
 // The start-up probe leaves no trace: tmux reads a graphics query (an APC) as the pane's title.
 TEST_F(TunnelixE2E, LeavesThePaneTitleAsItWas) {
   TmuxPane pane(dir);

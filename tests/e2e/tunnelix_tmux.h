@@ -59,6 +59,12 @@ struct TmuxPane {
     Press("Enter");
   }
 
+  // Pasted as a terminal pastes: bracketed where the program asked for it; tmux sends line breaks as CR.
+  void Paste(const std::string& text) const {
+    Run({"set-buffer", "--", text});
+    Run({"paste-buffer", "-p", "-t", "0"});
+  }
+
   std::string Screen() const { return Run({"capture-pane", "-p", "-t", "0"}); }
 
   // A tmux format for the pane ("#{pane_title}", "#{cursor_flag}"), without its line end.
