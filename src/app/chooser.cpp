@@ -114,3 +114,8 @@ bool ChooseLevelFile(bool firstTime) {
     }
   }
 }
+
+void OpenNamedLevelFile(const std::string& name) {
+  State.FileName.Set(name);
+  CreateChosenFile("", true);
+}

@@ -148,6 +148,46 @@ TEST_F(TunnelixE2E, LeavesThePaneTitleAsItWas) {
   EXPECT_EQ(pane.Show("#{pane_title}"), title);
 }
 
+// tunnelix NAME opens NAME.LVL at once, as editors open the file they are given; --help and
+// --version answer without a terminal; a name that cannot be a working file is refused before the
+// screen is taken.
+TEST_F(TunnelixE2E, CommandLineOpensANamedFileAndAnswersHelpAndVersion) {
+  TmuxPane pane(dir);
+  pane.Line("'" + Binary + "' PACK.LVL; echo \"EXIT=$?\"");
+  ASSERT_TRUE(pane.WaitFor("5: LEVELS (0)"));
+  EXPECT_NE(pane.Screen().find("PACK.LVL"), std::string::npos) << pane.Screen();
+  EXPECT_EQ(Read("PACK.LVL").size(), 1177u);
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
+  pane.Type("3");
+  pane.Type("Y");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+
+  struct Case {
+    const char* args;
+    int exit;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"--help", 0, "Usage: tunnelix [NAME | NAME.LVL]\n", ""},
+      {"--version", 0, "tunnelix 0.53\n", ""},
+      {"../up", 2, "", "tunnelix: '../up': the level files are those of the current folder"},
+      {"'*'", 2, "", "tunnelix: '*' is not a level file"},
+      {"--bogus", 2, "", "tunnelix: unknown option '--bogus'\nTry 'tunnelix --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string command = "cd '" + dir.string() + "' && '" + Binary + "' " + c.args + " </dev/null >out.txt 2>err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exit);
+    EXPECT_TRUE(Read("out.txt").starts_with(c.out)) << Read("out.txt");
+    EXPECT_TRUE(Read("err.txt").starts_with(c.err)) << Read("err.txt");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "up.LVL"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "*.LVL"));
+}
+
 TEST_F(TunnelixE2E, RefusesToRunWithoutATerminal) {
   std::string command = "cd '" + dir.string() + "' && '" + Binary + "' </dev/null >out.txt 2>err.txt";
   int status = std::system(command.c_str());
