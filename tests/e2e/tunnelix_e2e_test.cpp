@@ -33,6 +33,17 @@ struct TunnelixE2E : ::testing::Test {
     ASSERT_TRUE(pane.WaitFor("CUSTOM WORM LEVEL"));
   }
 
+  // From the main menu: the exit menu, save, quit, and the shell again.
+  void SaveAndQuit(const TmuxPane& pane) const {
+    pane.Press("Escape");
+    ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
+    pane.Type("2");
+    pane.Type("3");
+    ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
+    pane.Type("Y");
+    ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  }
+
   void ExpectCookedMode(const TmuxPane& pane) const {
     pane.Line("clear; stty -a");
     ASSERT_TRUE(pane.WaitFor("icanon"));
@@ -128,13 +139,8 @@ TEST_F(TunnelixE2E, APasteGoesIntoThePromptAndNeverIntoAMenu) {
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(pane.Screen(), menu);
   EXPECT_EQ(pane.Show("#{cursor_flag}"), "0");
-  pane.Press("Escape");
-  ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
-  pane.Type("2");
-  pane.Type("3");
-  ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
-  pane.Type("Y");
-  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  SaveAndQuit(pane);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(Read("WORMLVL1.LVL").substr(16, 16), "\x0FTunnels of Doom");
 }
 
