@@ -181,17 +181,19 @@ TEST_F(TunnelixE2E, CommandLineOpensANamedFileAndAnswersHelpAndVersion) {
       {"'*'", 2, "", "tunnelix: '*' is not a level file"},
       {"--bogus", 2, "", "tunnelix: unknown option '--bogus'\nTry 'tunnelix --help'.\n"},
   };
+  std::filesystem::path folder = dir / "folder";  // so that ../up would land in the scratch directory
+  std::filesystem::create_directory(folder);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    std::string command = "cd '" + dir.string() + "' && '" + Binary + "' " + c.args + " </dev/null >out.txt 2>err.txt";
+    std::string command = "cd '" + folder.string() + "' && '" + Binary + "' " + c.args + " </dev/null >../out.txt 2>../err.txt";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.exit);
     EXPECT_TRUE(Read("out.txt").starts_with(c.out)) << Read("out.txt");
     EXPECT_TRUE(Read("err.txt").starts_with(c.err)) << Read("err.txt");
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.parent_path() / "up.LVL"));
-  EXPECT_FALSE(std::filesystem::exists(dir / "*.LVL"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "up.LVL"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "*.LVL"));
 }
 
 TEST_F(TunnelixE2E, RefusesToRunWithoutATerminal) {
