@@ -259,16 +259,18 @@ size_t ParsePasted(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys)
     if (used > 0 && s.substr(0, used) == PasteEnd) EndPaste(d, keys);
     return used;
   }
-  std::deque<uint8_t> typed;
-  size_t used = 1;
-  if (c >= 0x80)
-    used = ParseUtf8(s, typed);
-  else if (c == '\r' || c == '\t' || (c == '\n' && !afterCR))
-    typed.push_back(' ');
-  else if (c >= 0x20 && c < 0x7F)
-    typed.push_back(c);
-  if (d.Pasted.size() + typed.size() <= MaxPaste) d.Pasted.append(typed.begin(), typed.end());
-  return used;
+  bool room = d.Pasted.size() < MaxPaste;
+  if (c >= 0x80) {
+    std::deque<uint8_t> letter;
+    size_t used = ParseUtf8(s, letter);
+    if (room) d.Pasted.append(letter.begin(), letter.end());
+    return used;
+  }
+  if (room && (c == '\r' || c == '\t' || (c == '\n' && !afterCR)))
+    d.Pasted += ' ';
+  else if (room && c >= 0x20 && c < 0x7F)
+    d.Pasted += char(c);
+  return 1;
 }
 
 bool IsStringStart(const std::string& p) {
