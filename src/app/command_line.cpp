@@ -61,9 +61,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   std::string name = names[0];
   if (name.size() > 4 && name.ends_with(".LVL")) name.resize(name.size() - 4);
   if (name.find('/') != std::string::npos)
-    return Refused("'" + names[0] + "': the level files are those of the current folder; change to its folder first");
+    return Refused("'" + names[0] + "': the level files are those of the current folder; change to its " +
+                   "folder first");
   if (!IsAllowedFileName(name))
-    return Refused("'" + names[0] + "' is not a level file of this folder: NAME or NAME.LVL, NAME " + NameRule());
+    return Refused("'" + names[0] + "' is not a level file of this folder: NAME or NAME.LVL, NAME " +
+                   NameRule());
   line.FileName = name;
   return line;
 }
