@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
 need_packages cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev \
-  libtifiles-dev libvterm-dev libpng-dev libncurses-dev ncurses-term zlib1g-dev libsixel-bin pkg-config python3 python3-pyte tmux
+  libtifiles-dev libvterm-dev libpng-dev libncurses-dev ncurses-term zlib1g-dev libsixel-bin pkg-config python3 \
+  python3-pyte tmux groff-base man-db
 jobs=$(nproc)
 
 cmake -S . -B build/test -G Ninja -DTUNNELIX_WERROR=ON -DTUNNELIX_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "app/file_names.h"
 #include "app/reports.h"
 #include "app/startup.h"
 #include "document/level_file.h"
@@ -26,23 +27,10 @@ bool IsRegularFile(const char* name) {
   return stat(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// A name typed at the chooser's prompts is the working file's name and the stem of the ".SAV" and
-// ".86S" beside it: no path separator, no control or wildcard character, nothing that a short file
-// name cannot hold (no dot, so that it lists back under the same name).
-bool IsTypableFileName(std::string_view name) {
-  constexpr std::string_view Punctuation = "_-!#$%&'()@^{}~";
-  if (name.empty()) return false;
-  for (char c : name) {
-    bool letterOrDigit = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (!letterOrDigit && Punctuation.find(c) == std::string_view::npos) return false;
-  }
-  return true;
-}
-
 std::string PromptFileName(std::string_view caption, std::string_view hint) {
   for (;;) {
     std::string name = PromptText(caption, hint, "WORMLVL1", 8);
-    if (IsTypableFileName(name)) return name;
+    if (IsAllowedFileName(name)) return name;
     OpenPromptArea();
     WriteBadNameReport();
     WaitAfterReport();
@@ -138,4 +126,9 @@ bool ChooseLevelFile(bool firstTime) {
       return OpenChosenFile(previousName, firstTime);
     }
   }
+}
+
+void OpenNamedLevelFile(const std::string& name) {
+  State.FileName.Set(name);
+  CreateChosenFile("", true);
 }

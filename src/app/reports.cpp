@@ -1,5 +1,6 @@
 #include "app/reports.h"
 
+#include "app/file_names.h"
 #include "compiler/ti86_file.h"
 #include "console/console.h"
 #include "app/startup.h"
@@ -56,7 +57,7 @@ int WriteTooLargeReport(const CompileOutcome& outcome) {
 
 int WriteBadNameReport() {
   WriteWarning("BAD FILE NAME!");
-  WriteText("USE LETTERS, DIGITS AND _-!#$%&'()@^{}~");
+  WriteText("USE LETTERS, DIGITS AND " + std::string(FileNamePunctuation));
   WriteLineEnd();
   return 2;
 }

@@ -45,10 +45,13 @@ void WriteFarewell() {
 }
 }  // namespace
 
-int RunTunnelix() {
+int RunTunnelix(const std::string& fileName) {
   try {
     StartUp();
-    ChooseLevelFile(true);
+    if (fileName.empty())
+      ChooseLevelFile(true);
+    else
+      OpenNamedLevelFile(fileName);
     do {
       MainMenu();
       ExitMenu();

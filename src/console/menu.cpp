@@ -72,11 +72,14 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
   SetOutputArea(MarkerColumn);
   SetForeground(LabelColour);
   PlaceMarker(marker, 1, place(1));
+  // Only the marker shows which item is selected: the terminal's cursor is hidden while the menu waits.
+  TheDevice().CursorVisible = false;
   for (;;) {
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
     const uint8_t key = ReadKey();
     if (const int item = ItemOfKey(key, count, marker.Item)) {
       SetForeground(TextColour);
+      TheDevice().CursorVisible = true;
       return uint8_t(item);
     }
     if (key == 'H' || key == 'h') {

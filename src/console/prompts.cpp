@@ -24,6 +24,12 @@ void OpenPromptBox() {
   ClearArea();
 }
 
+// While the line or number input waits, a paste is typed into it; everywhere else it is dropped.
+struct PasteReading {
+  explicit PasteReading(PasteTarget reader) { TheDevice().PasteReader = reader; }
+  ~PasteReading() { TheDevice().PasteReader = PasteTarget::None; }
+};
+
 void Refuse(std::string_view message) {
   ClearArea();
   WriteIn(TextColour, message);
@@ -122,6 +128,7 @@ void EditKey(EditedLine& line, uint8_t key) {
 }  // namespace
 
 std::string ReadLine(std::string_view recall, size_t maxLength) {
+  const PasteReading paste(PasteTarget::Line);
   EditedLine line;
   line.Recall = recall;
   line.Column = CursorColumn();
@@ -194,6 +201,7 @@ int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t mi
 }
 
 int16_t ReadNumber() {
+  const PasteReading paste(PasteTarget::Number);
   int16_t value = 0;
   int digits = 0;
   for (;;) {

@@ -29,6 +29,13 @@ void Device::SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t 
   Palette[index] = PaletteEntry{uint8_t(red & 63), uint8_t(green & 63), uint8_t(blue & 63)};
 }
 
+std::string PastedKeys(std::string_view pasted, PasteTarget reader) {
+  std::string keys;
+  for (char c : pasted)
+    if (reader == PasteTarget::Line || (reader == PasteTarget::Number && c >= '0' && c <= '9')) keys += c;
+  return keys;
+}
+
 std::string (*TerminationHook)(int signal) = nullptr;
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 constexpr int TextColumns = 80;
 constexpr int TextRows = 25;
@@ -48,6 +49,13 @@ enum ScanCode : uint8_t {
   KeyEnd = 79, KeyDown = 80, KeyPgDn = 81, KeyIns = 82, KeyDel = 83, KeyF11 = 133, KeyF12 = 134,
 };
 
+// Who reads a paste (a text pasted into the terminal): the prompts say so while they wait.
+enum class PasteTarget : uint8_t { None, Line, Number };
+
+// The keys of a pasted text for its reader: all of them for a line, the digits for a number, none
+// elsewhere (outside a prompt a paste is dropped whole).
+std::string PastedKeys(std::string_view pasted, PasteTarget reader);
+
 struct MouseState {
   int X = 0;  // 0..319
   int Y = 0;  // 0..199
@@ -68,6 +76,8 @@ class Device {
   int CursorColumn = 1;
   int CursorRow = 1;
   bool CursorVisible = true;
+  // Set by the line and number input while they read; a paste goes to them as typed keys.
+  PasteTarget PasteReader = PasteTarget::None;
 
   // Graphics mode, outside the 320x200 picture: a line of code page 437 text shown under it where the
   // window has room, and the point that a view too small for the whole picture keeps in sight (the

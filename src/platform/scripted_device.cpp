@@ -21,13 +21,25 @@ void ScriptedDevice::TypeExtended(uint8_t scanCode) {
   Script.push_back(Event{Event::KeyPress, scanCode, {}});
 }
 
+void ScriptedDevice::Paste(std::string_view keys) {
+  Script.push_back(Event{Event::Pasted, 0, {}, std::string(keys)});
+}
+
+void ScriptedDevice::TakePaste() {
+  while (!Script.empty() && Script.front().Kind == Event::Pasted) {
+    std::string keys = PastedKeys(Script.front().Text, PasteReader);
+    Script.pop_front();
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) Script.push_front(Event{Event::KeyPress, uint8_t(*k), {}});
+  }
+}
+
 void ScriptedDevice::QueueMouse(MouseState state) { Script.push_back(Event{Event::MouseReading, 0, state}); }
 
 void ScriptedDevice::Pause() { Script.push_back(Event{Event::PauseMark, 0, {}}); }
 
 size_t ScriptedDevice::KeysLeft() const {
   size_t n = 0;
-  for (const Event& e : Script) n += e.Kind == Event::KeyPress;
+  for (const Event& e : Script) n += e.Kind == Event::KeyPress || e.Kind == Event::Pasted;
   return n;
 }
 
@@ -73,6 +85,7 @@ void ScriptedDevice::Idle() {
 
 bool ScriptedDevice::KeyPressed() {
   Record(WaitKind::KeyPressed);
+  TakePaste();
   if (!Script.empty() && Script.front().Kind == Event::KeyPress) return true;
   // Nothing now; a pause is the time that passes until what follows it arrives.
   if (!Script.empty() && Script.front().Kind == Event::PauseMark) {
@@ -87,7 +100,7 @@ bool ScriptedDevice::KeyPressed() {
 uint8_t ScriptedDevice::ReadKey() {
   Record(WaitKind::ReadKey);
   // Waiting for a key lets time pass: pauses go by and the mouse moves meanwhile.
-  while (!Script.empty() && Script.front().Kind != Event::KeyPress) {
+  for (TakePaste(); !Script.empty() && Script.front().Kind != Event::KeyPress; TakePaste()) {
     if (Script.front().Kind == Event::MouseReading) Mouse = Script.front().Reading;
     Script.pop_front();
   }

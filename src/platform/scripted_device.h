@@ -41,6 +41,9 @@ class ScriptedDevice : public Device {
   // FlushKeyboard takes it all); what follows arrives once the program has waited and found nothing.
   void Type(std::string_view keys);
   void TypeExtended(uint8_t scanCode);
+  // A paste, as the terminal's key decoder delivers it (typed keys, line breaks already spaces): it
+  // becomes keys when the program comes to it, as PastedKeys gives them to the reader of that moment.
+  void Paste(std::string_view keys);
   void QueueMouse(MouseState state);  // one reading, taken by the next ReadMouse
   void Pause();
   // Keys and mouse events not yet taken; everything is dropped by ClearScript.
@@ -65,13 +68,15 @@ class ScriptedDevice : public Device {
 
  private:
   struct Event {
-    enum { KeyPress, MouseReading, PauseMark } Kind;
+    enum { KeyPress, MouseReading, PauseMark, Pasted } Kind;
     uint8_t Byte;
     MouseState Reading;
+    std::string Text = {};
   };
   std::deque<Event> Script;
   int IdleWaits = 0;  // polling waits in a row since the script was used up
 
   void Record(WaitKind wait);
+  void TakePaste();
   void Idle();
 };

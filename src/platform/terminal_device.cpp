@@ -342,8 +342,24 @@ void PresentSoon(Session& s, const Device& d) {
   if (NowMs() - s.LastPresentMs >= (idle ? IdleFrameIntervalMs : FrameIntervalMs)) Present(s, d, false);
 }
 
+// A paste is given its reader when the program comes to it, so that keys typed before it (an
+// Enter that ends the prompt) are read first: the prompt then reading takes it, else it is dropped.
+void TakePastes(Session& s, const Device& d) {
+  while (s.Keys.size() >= 2 && s.Keys[0] == KeyExtended && s.Keys[1] == PasteBegins) {
+    auto end = std::find(s.Keys.begin() + 2, s.Keys.end(), KeyExtended);  // a pasted key is never 0
+    std::string pasted(s.Keys.begin() + 2, end);
+    s.Keys.erase(s.Keys.begin(), end == s.Keys.end() ? end : end + 2);
+    std::string keys = PastedKeys(pasted, d.PasteReader);
+    s.Keys.insert(s.Keys.begin(), keys.begin(), keys.end());
+  }
+}
+
 // Keys typed while the notice for a too small terminal is shown wait for the screen to come back.
-bool HasKey(const Session& s, const Device& d) { return !TextTooSmall(s, d) && !s.Keys.empty(); }
+bool HasKey(Session& s, const Device& d) {
+  if (TextTooSmall(s, d)) return false;
+  TakePastes(s, d);
+  return !s.Keys.empty();
+}
 
 // One burst of queries, then the replies until the device attributes came or the time is up.
 void Probe(Session& s, std::string_view queries) {

@@ -6,16 +6,14 @@
 
 namespace {
 
-// The graphics query first.
+constexpr char GraphicsQuery[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
 constexpr char ProbeBurst[] =
-    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[16t"
     "\x1b[?1016$p"
     "\x1b[?2026$p"
     "\x1b[?u"
     "\x1b[>q"
     "\x1b[c";
-constexpr size_t GraphicsQueries = sizeof "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\" - 1;
 // XTSMGRAPHICS: the colour registers and the largest image, asked only of a terminal with sixel.
 constexpr char SixelBurst[] = "\x1b[?1;1S\x1b[?2;1S\x1b[c";
 
@@ -56,9 +54,9 @@ constexpr size_t MaxVersion = 64;
 
 std::string_view SixelQueries() { return std::string_view(SixelBurst, sizeof SixelBurst - 1); }
 
-std::string_view ProbeQueries(bool multiplexer) {
-  std::string_view all(ProbeBurst, sizeof ProbeBurst - 1);
-  return multiplexer ? all.substr(GraphicsQueries) : all;
+std::string ProbeQueries(bool multiplexer) {
+  // tmux and screen take an APC for a window title, which would stay; they get half-blocks anyway.
+  return std::string(multiplexer ? "" : GraphicsQuery) + ProbeBurst;
 }
 
 bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures& f) {
@@ -115,15 +113,17 @@ ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* 
   return ColourDepth::Ansi16;
 }
 
+bool UnderMultiplexer(const char* tmux, const char* sty, const char* term) {
+  std::string_view t = term ? term : "";
+  return (tmux && *tmux) || (sty && *sty) || t.starts_with("screen") || t.starts_with("tmux");
+}
+
 TerminalFeatures FeaturesFromEnvironment() {
   TerminalFeatures f;
   const char* term = std::getenv("TERM");
+  f.Multiplexer = UnderMultiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
   f.Depth = ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term);
   f.LinuxConsole = term && std::strcmp(term, "linux") == 0;
-  const char* tmux = std::getenv("TMUX");
-  const char* sty = std::getenv("STY");
-  f.Multiplexer = (tmux && *tmux) || (sty && *sty) || (term && (std::strncmp(term, "screen", 6) == 0 ||
-                                                                std::strncmp(term, "tmux", 4) == 0));
   if (const char* g = std::getenv("TUNNELIX_GRAPHICS")) {
     std::string_view v = g;
     if (v == "kitty" || v == "sixel" || v == "blocks") f.GraphicsOverride = v;

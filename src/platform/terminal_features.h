@@ -29,7 +29,7 @@ struct TerminalFeatures {
 
 // The queries of the start-up probe, in one burst that ends with the device attributes request. Under
 // a multiplexer, which would show a graphics query as a window title, only the others.
-std::string_view ProbeQueries(bool multiplexer);
+std::string ProbeQueries(bool multiplexer);
 // A second burst for a terminal whose device attributes name sixel: its colour registers and largest
 // image (XTSMGRAPHICS), again ending with the device attributes request.
 std::string_view SixelQueries();
@@ -37,8 +37,10 @@ std::string_view SixelQueries();
 bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures& features);
 // The colour depth that COLORTERM, TMUX and TERM ask for.
 ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* term);
-// The features the environment decides: colour depth, TUNNELIX_GRAPHICS, ESCDELAY, TERM=linux, tmux
-// and screen.
+// Whether TMUX, STY (screen's session) or TERM say that the program runs inside tmux or screen.
+bool UnderMultiplexer(const char* tmux, const char* sty, const char* term);
+// The features the environment decides: colour depth, TUNNELIX_GRAPHICS, ESCDELAY, TERM=linux, a
+// multiplexer.
 TerminalFeatures FeaturesFromEnvironment();
 // How the renderer may drive this terminal. Background erase and REP only where the terminal said
 // which it is and that one is known to have them (xterm, kitty, tmux; the Linux console by TERM);

@@ -15,6 +15,10 @@ constexpr size_t MaxReplies = 64;
 constexpr size_t MaxMouseReports = 256;  // a device that stopped taking them loses the oldest
 constexpr int PartialWaitMs = 100;     // an unfinished CSI/SS3/UTF-8 sequence is dropped after this
 constexpr int StringWaitMs = 500;      // an unfinished reply string likewise
+constexpr int PasteWaitMs = 1000;      // a paste whose end does not come is ended after this
+constexpr size_t MaxPaste = 4096;      // keys kept of one paste; a prompt line holds far fewer
+constexpr int PasteStart = 200;        // ESC [ 200 ~ and ESC [ 201 ~ bracket a paste
+constexpr std::string_view PasteEnd = "\x1b[201~";
 
 // The line editing keys of the text prompt; other control bytes never reach the program.
 bool IsEditingControl(int c) {
@@ -176,7 +180,9 @@ size_t ParseCsi(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
   }
   std::vector<int> v = Numbers(params);
   int first = v.empty() || v[0] < 0 ? 1 : v[0];
-  if (final == '~') {
+  if (final == '~' && first == PasteStart) {
+    d.InPaste = true;
+  } else if (final == '~') {
     TildeKey(first, keys);
   } else if (final == 'u') {
     KittyKey(v, d, keys);
@@ -307,6 +313,44 @@ size_t ParseOne(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
   return 1;
 }
 
+void EndPaste(KeyDecoder& d, std::deque<uint8_t>& keys) {
+  if (!d.Pasted.empty()) {
+    Extended(keys, PasteBegins);
+    keys.insert(keys.end(), d.Pasted.begin(), d.Pasted.end());
+    Extended(keys, PasteEnds);
+  }
+  d.InPaste = false;
+  d.Pasted.clear();
+}
+
+// Inside a paste: its text as typed keys, each line break and tab a space (a paste never presses
+// Enter), other control bytes and whole escape sequences dropped, up to the paste's end.
+size_t ParsePasted(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
+  uint8_t c = uint8_t(s[0]);
+  bool afterCR = d.AfterCR;
+  d.AfterCR = c == '\r';
+  if (c == 0x1B) {
+    KeyDecoder scratch;  // what a sequence in the paste says is not the terminal's: no reply, no signal
+    std::deque<uint8_t> ignored;
+    size_t used = ParseEscape(scratch, s, ignored);
+    d.Overlong = scratch.Overlong;  // an overlong one is dropped up to its end, as outside a paste
+    if (used > 0 && s.substr(0, used) == PasteEnd) EndPaste(d, keys);
+    return used;
+  }
+  bool room = d.Pasted.size() < MaxPaste;
+  if (c >= 0x80) {
+    std::deque<uint8_t> letter;
+    size_t used = ParseUtf8(s, letter);
+    if (room) d.Pasted.append(letter.begin(), letter.end());
+    return used;
+  }
+  if (room && (c == '\r' || c == '\t' || (c == '\n' && !afterCR)))
+    d.Pasted += ' ';
+  else if (room && c >= 0x20 && c < 0x7F)
+    d.Pasted += char(c);
+  return 1;
+}
+
 bool IsStringStart(const std::string& p) {
   return p.size() >= 2 && p[0] == 0x1B && std::string_view("_P]X^").find(p[1]) != std::string_view::npos;
 }
@@ -337,7 +381,7 @@ void FeedKeyDecoder(KeyDecoder& d, std::string_view bytes, int64_t nowMs, std::d
       if (d.Overlong != NotOverlong) break;  // its end has not come yet
       continue;
     }
-    size_t used = ParseOne(d, rest.substr(pos), keys);
+    size_t used = d.InPaste ? ParsePasted(d, rest.substr(pos), keys) : ParseOne(d, rest.substr(pos), keys);
     if (used == 0) break;
     pos += used;
   }
@@ -345,6 +389,7 @@ void FeedKeyDecoder(KeyDecoder& d, std::string_view bytes, int64_t nowMs, std::d
 }
 
 int64_t KeyDecoderDeadline(const KeyDecoder& d) {
+  if (d.InPaste) return d.LastByteMs + PasteWaitMs;
   if (d.Overlong == InString) return d.LastByteMs + StringWaitMs;
   if (d.Overlong != NotOverlong) return d.LastByteMs + std::max(PartialWaitMs, d.EscDelayMs);
   if (d.Pending.empty()) return -1;
@@ -356,7 +401,8 @@ int64_t KeyDecoderDeadline(const KeyDecoder& d) {
 void FlushKeyDecoder(KeyDecoder& d, int64_t nowMs, std::deque<uint8_t>& keys) {
   int64_t deadline = KeyDecoderDeadline(d);
   if (deadline < 0 || nowMs < deadline) return;
-  if (d.Pending == "\x1b" && d.Overlong == NotOverlong) keys.push_back(27);
+  if (d.Pending == "\x1b" && d.Overlong == NotOverlong && !d.InPaste) keys.push_back(27);
   d.Pending.clear();
   d.Overlong = NotOverlong;
+  if (d.InPaste) EndPaste(d, keys);
 }

@@ -8,6 +8,12 @@
 #include <string_view>
 #include <vector>
 
+// A paste (bracketed paste, mode 2004) reaches the keys whole, between two marks: 0 and PasteBegins,
+// its text as typed keys (never 0), then 0 and PasteEnds. No key has these scan codes; the device
+// decides what becomes of the paste when the program comes to it.
+constexpr uint8_t PasteBegins = 0xF0;
+constexpr uint8_t PasteEnds = 0xF1;
+
 // One mouse report of the SGR protocol (modes 1006, and 1016 with pixels): CSI < b ; x ; y M for a
 // press or a motion, m for a release.
 struct MouseReport {
@@ -33,11 +39,14 @@ struct KeyDecoder {
   std::vector<std::string> Replies;  // whole answers of the terminal to queries (CSI ? .. c, $y, t, APC)
   std::vector<int> Signals;   // keys that a terminal in the kitty protocol sends instead of raising them
   std::vector<MouseReport> Mouse;    // mouse reports in the order they came, for the device to take
+  bool InPaste = false;       // between the paste's ESC [ 200 ~ and ESC [ 201 ~
+  std::string Pasted;         // the paste so far, as typed keys
 };
 
 // Decodes bytes that arrived at nowMs, appending the keys.
 void FeedKeyDecoder(KeyDecoder& decoder, std::string_view bytes, int64_t nowMs, std::deque<uint8_t>& keys);
-// Delivers a lone Esc, or drops an unfinished sequence, once its wait has passed.
+// Delivers a lone Esc, or drops an unfinished sequence, once its wait has passed; a paste whose end
+// never came is delivered with what came of it.
 void FlushKeyDecoder(KeyDecoder& decoder, int64_t nowMs, std::deque<uint8_t>& keys);
 // When FlushKeyDecoder has something to do, or -1 when nothing is pending.
 int64_t KeyDecoderDeadline(const KeyDecoder& decoder);

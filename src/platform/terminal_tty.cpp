@@ -16,11 +16,11 @@ volatile sig_atomic_t ClearOnGiveBack = 0;
 bool HaveTermios = false;
 struct termios OriginalTermios;
 
-// The alternate screen, autowrap off, the cursor hidden; their reset goes last, after the colours
-// (which every frame sets) and the modes noted on.
-constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
+// The alternate screen, autowrap off, the cursor hidden, bracketed paste; their reset goes last, after
+// the colours (which every frame sets) and the modes noted on.
+constexpr char EnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[?2004h";
 constexpr char ColoursReset[] = "\x1b[0m";
-constexpr char EnterReset[] = "\x1b[?25h\x1b[?7h\x1b[?1049l";
+constexpr char EnterReset[] = "\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l";
 // Where leaving the alternate screen does nothing, the last screen is cleared instead, so that the
 // farewell and the shell start at the top of an empty screen rather than over the old menus.
 constexpr char ClearSequence[] = "\x1b[H\x1b[2J";

@@ -10,8 +10,8 @@
 // Remembers the terminal's modes as they are now, before anything is changed. Returns false where
 // stdin has no terminal modes (not a terminal).
 bool SaveTerminalModes();
-// Raw input, the alternate screen, autowrap and the cursor off; the kitty keyboard protocol's
-// disambiguation where the terminal has it. `clearOnGiveBack`: the terminal has no alternate screen
+// Raw input, the alternate screen, autowrap and the cursor off, bracketed paste on; the kitty
+// keyboard protocol's disambiguation where the terminal has it. `clearOnGiveBack`: the terminal has no alternate screen
 // (the Linux console), so the screen is cleared when it is given back.
 void TakeTerminal(bool kittyKeyboard, bool clearOnGiveBack);
 // Turns the kitty keyboard protocol on once the probe has found it.

@@ -54,6 +54,15 @@ TEST_F(ConsoleMenuTest, KeysSelectItemsByTheirRules) {
   }
 }
 
+// A paste in a menu is dropped whole: its digits and letters choose nothing.
+TEST_F(ConsoleMenuTest, APasteChoosesNothing) {
+  DrawMenu(12);
+  device.Paste("3 B ");
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(12, 0), 1);
+  EXPECT_TRUE((device.KeysLeft() == 0));
+}
+
 TEST_F(ConsoleMenuTest, HelpAndSideListKeysChooseNothing) {
   // 'h' in a short menu and F1 in any menu open the help of the menu's topic.
   for (int count : {5, 17}) {
@@ -112,6 +121,24 @@ TEST_F(ConsoleMenuTest, MarkerMovesWithinTheItemsAndTheCursorRestsOnTheFirstRow)
   const ConsoleModel& c = State.Console;
   EXPECT_EQ((std::array{c.Left, c.Top, c.Right, c.Bottom}), (std::array<uint8_t, 4>{2, 3, 3, 20}));
   EXPECT_EQ(c.Foreground, 7);
+}
+
+// Two places must not look selected: while a menu waits the terminal's cursor is hidden, and a
+// prompt that follows shows it where the typing goes.
+TEST_F(ConsoleMenuTest, TheCursorIsHiddenWhileTheMenuWaitsAndShownInThePromptAfter) {
+  DrawMenu(3);
+  device.TypeExtended(KeyDown);
+  device.TypeExtended(KeyF1);
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(3, 3), 2);
+  ASSERT_EQ(device.Snapshots.size(), 5u);
+  for (const Snapshot& shot : device.Snapshots) EXPECT_FALSE(shot.CursorVisible);
+  EXPECT_TRUE(device.CursorVisible);
+  device.Snapshots.clear();
+  device.Type("\r");
+  PromptText("ENTER NAME", "HINT", "WOR", 3);
+  EXPECT_TRUE(device.Snapshots.back().CursorVisible);
+  EXPECT_EQ(device.Snapshots.back().CursorRow, 19);
 }
 
 TEST_F(ConsoleMenuTest, TheMarkerGivesBackTheCellsItCovered) {

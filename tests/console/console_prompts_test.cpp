@@ -108,6 +108,27 @@ TEST_F(ConsolePromptTest, TextInputRules) {
   EXPECT_EQ(PromptText("ENTER NAME", "HINT", "WOR", 3), "AB");
 }
 
+// A paste (its line breaks already spaces) is typed into the prompt that reads when it comes: the
+// whole text into a line, the digits into a number; nothing reads pastes once the prompt is done.
+TEST_F(ConsolePromptTest, APasteIsTypedIntoTheOpenPrompt) {
+  device.Type("My ");
+  device.Paste("Tunnels  of Doom");
+  device.Type("!\r");
+  EXPECT_EQ(PromptText("ENTER TITLE", "HINT", "WOR", 32), "My Tunnels  of Doom!");
+  EXPECT_EQ(lastShown().trimmed(19, 1, 40), "> My Tunnels  of Doom!");
+  EXPECT_EQ(device.PasteReader, PasteTarget::None);
+
+  device.Paste("width: 1,28 px");
+  device.Type("\r");
+  EXPECT_EQ(PromptNumber("ENTER WIDTH", "HINT", 0, 7, 999), 128);
+  EXPECT_EQ(device.PasteReader, PasteTarget::None);
+
+  device.Paste("12345-6");  // the number input's own limit of four digits holds
+  device.Type("\r");
+  EXPECT_EQ(PromptNumber("ENTER WIDTH", "HINT", 0, 7, 9999), 1234);
+  EXPECT_TRUE((device.KeysLeft() == 0));
+}
+
 TEST_F(ConsolePromptTest, TextPromptLayoutAndTooLong) {
   device.Type("WORM\rDIG\r");
   EXPECT_EQ(PromptText("ENTER HISCORE NAME", "3 LETTERS", "WOR", 3), "DIG");

@@ -172,6 +172,82 @@ TEST_F(TunnelixE2E, TerminationSignalWritesACopyOfTheOpenDocument) {
   }
 }
 
+// A two-line paste into the title prompt is one line of the title, and its line break never ends
+// the prompt; a paste in a menu chooses nothing. Only the typing place shows a cursor.
+TEST_F(TunnelixE2E, APasteGoesIntoThePromptAndNeverIntoAMenu) {
+  TmuxPane pane(dir);
+  Start(pane);
+  CreateWormLevel(pane);
+  EXPECT_EQ(pane.Show("#{cursor_flag}"), "0");  // the marker alone shows the item
+  pane.Type("1");
+  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
+  pane.Paste("Tunnels\nof Doom");
+  ASSERT_TRUE(pane.WaitFor("> Tunnels of Doom"));
+  EXPECT_EQ(pane.Show("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 17 19");  // after the typed text
+  pane.Press("Enter");
+  ASSERT_TRUE(pane.WaitFor("TUNNELS OF DOOM"));
+  std::string menu = pane.Screen();
+  pane.Paste("5\n2\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(pane.Screen(), menu);
+  EXPECT_EQ(pane.Show("#{cursor_flag}"), "0");
+  SaveAndQuit(pane);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(Read("WORMLVL1.LVL").substr(16, 16), "\x0FTunnels of Doom");
+}
+
+// The start-up probe leaves no trace: tmux reads a graphics query (an APC) as the pane's title.
+TEST_F(TunnelixE2E, LeavesThePaneTitleAsItWas) {
+  TmuxPane pane(dir);
+  std::string title = pane.Show("#{pane_title}");
+  Start(pane);
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  EXPECT_EQ(pane.Show("#{pane_title}"), title);
+}
+
+// tunnelix NAME opens NAME.LVL at once, as editors open the file they are given; --help and
+// --version answer without a terminal; a name that cannot be a working file is refused before the
+// screen is taken.
+TEST_F(TunnelixE2E, CommandLineOpensANamedFileAndAnswersHelpAndVersion) {
+  TmuxPane pane(dir);
+  pane.Line("'" + Binary + "' PACK.LVL; echo \"EXIT=$?\"");
+  ASSERT_TRUE(pane.WaitFor("5: LEVELS (0)"));
+  EXPECT_NE(pane.Screen().find("PACK.LVL"), std::string::npos) << pane.Screen();
+  EXPECT_EQ(Read("PACK.LVL").size(), 1177u);
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
+  pane.Type("3");
+  pane.Type("Y");
+  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+
+  struct Case {
+    const char* args;
+    int exit;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"--help", 0, "Usage: tunnelix [NAME | NAME.LVL]\n", ""},
+      {"--version", 0, "tunnelix 0.53\n", ""},
+      {"../up", 2, "", "tunnelix: '../up': the level files are those of the current folder"},
+      {"'*'", 2, "", "tunnelix: '*' is not a level file"},
+      {"--bogus", 2, "", "tunnelix: unknown option '--bogus'\nTry 'tunnelix --help'.\n"},
+  };
+  std::filesystem::path folder = dir / "folder";  // so that ../up would land in the scratch directory
+  std::filesystem::create_directory(folder);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string command = "cd '" + folder.string() + "' && '" + Binary + "' " + c.args + " </dev/null >../out.txt 2>../err.txt";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exit);
+    EXPECT_TRUE(Read("out.txt").starts_with(c.out)) << Read("out.txt");
+    EXPECT_TRUE(Read("err.txt").starts_with(c.err)) << Read("err.txt");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "up.LVL"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "*.LVL"));
+}
+
 TEST_F(TunnelixE2E, RefusesToRunWithoutATerminal) {
   std::string command = "cd '" + dir.string() + "' && '" + Binary + "' </dev/null >out.txt 2>err.txt";
   int status = std::system(command.c_str());

@@ -59,7 +59,20 @@ struct TmuxPane {
     Press("Enter");
   }
 
+  // Pasted as a terminal pastes: bracketed where the program asked for it; tmux sends line breaks as CR.
+  void Paste(const std::string& text) const {
+    Run({"set-buffer", "--", text});
+    Run({"paste-buffer", "-p", "-t", "0"});
+  }
+
   std::string Screen() const { return Run({"capture-pane", "-p", "-t", "0"}); }
+
+  // A tmux format for the pane ("#{pane_title}", "#{cursor_flag}"), without its line end.
+  std::string Show(const std::string& format) const {
+    std::string text = Run({"display-message", "-p", "-t", "0", format});
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+  }
 
   // Waits until the screen shows `text`; fails the test (with the screen) after `seconds`.
   bool WaitFor(const std::string& text, double seconds = 15) const {

@@ -20,6 +20,31 @@ TEST(ScriptedDevice, KeysBeforeAPauseArePendingTogetherAndTheRestArrivesLater) {
   EXPECT_THROW(d.ReadKey(), ScriptEnded);
 }
 
+// A paste is given to whoever reads when the program comes to it: a line takes it all, a number its
+// digits, anything else nothing; keys before it are read first.
+TEST(ScriptedDevice, APasteBecomesTheKeysItsReaderTakes) {
+  EXPECT_EQ(PastedKeys("Level 12, take 3", PasteTarget::Line), "Level 12, take 3");
+  EXPECT_EQ(PastedKeys("Level 12, take 3", PasteTarget::Number), "123");
+  EXPECT_EQ(PastedKeys("Level 12, take 3", PasteTarget::None), "");
+
+  ScriptedDevice d;
+  d.Type("a");
+  d.Paste("b 1");
+  d.Type("c");
+  d.Paste("d 2");
+  d.Paste("e 3");
+  d.Type("f");
+  std::string read;
+  read += char(d.ReadKey());  // 'a' while a line is read
+  d.PasteReader = PasteTarget::Line;
+  for (int i = 0; i < 4; ++i) read += char(d.ReadKey());
+  d.PasteReader = PasteTarget::None;
+  EXPECT_TRUE(d.KeyPressed());
+  read += char(d.ReadKey());
+  EXPECT_EQ(read, "ab 1cf");
+  EXPECT_EQ(d.KeysLeft(), 0u);
+}
+
 TEST(ScriptedDevice, MouseReadingsAndKeysComeInScriptOrder) {
   ScriptedDevice d;
   d.QueueMouse({10, 20, 1});

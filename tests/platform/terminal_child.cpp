@@ -94,7 +94,13 @@ std::string Hook(int sig) {
     uint8_t key = device.ReadKey();
     if (key == 'q') break;
     if (key == 0) {
-      typed += "<" + std::to_string(device.ReadKey()) + ">";
+      uint8_t scan = device.ReadKey();
+      typed += "<" + std::to_string(scan) + ">";
+      if (std::strcmp(scenario, "paste") == 0) {  // F5, F6 and F7 stand for a line, a number, a menu reading
+        if (scan == KeyF5) device.PasteReader = PasteTarget::Line;
+        if (scan == KeyF6) device.PasteReader = PasteTarget::Number;
+        if (scan == KeyF7) device.PasteReader = PasteTarget::None;
+      }
     } else {
       typed += "[" + std::to_string(key) + "]";
     }

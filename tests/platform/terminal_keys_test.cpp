@@ -199,6 +199,71 @@ TEST(KeyDecoder, RepliesAreKeptForTheProbe) {
   EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{'q'});  // typed during the probe
 }
 
+// A paste arrives whole between its marks, its text as typed keys; the same for every split.
+std::vector<int> Pasted(const std::string& text) {
+  std::vector<int> keys{0, PasteBegins};
+  for (char c : text) keys.push_back(uint8_t(c));
+  keys.insert(keys.end(), {0, PasteEnds});
+  return keys;
+}
+
+std::vector<int> Then(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+const KeyCase pasteCases[] = {
+    {"\x1b[200~Tunnels of Doom\x1b[201~", Pasted("Tunnels of Doom")},
+    // line breaks and tabs are spaces, never Enter
+    {"\x1b[200~one\r\ntwo\nthree\rfour\tfive\r\n\x1b[201~", Pasted("one two three four five ")},
+    {"\x1b[200~\r\r\n\n\x1b[201~", Pasted("   ")},
+    {"a\x1b[200~b\x1b[201~\r", Then(Then({'a'}, Pasted("b")), {13})},  // keys around it stay keys
+    // other control bytes are dropped, Backspace and Esc too
+    {"\x1b[200~a\x7f\x08\x01\x1c\x1b\x1b[201~b", Then(Pasted("a"), {'b'})},
+    // escape sequences inside are swallowed whole and say nothing: no key, reply, mouse report or signal
+    {"\x1b[200~a\x1b[Ab\x1b[31mc\x1b]0;title\x07" "d\x1bOPe\x1b[99;5uf\x1b[?62cg\x1b[<0;1;1Mh\x1b[201~",
+     Pasted("abcdefgh")},
+    {"\x1b[200~\x1b[200~x\x1b[201~", Pasted("x")},  // a start inside a paste
+    {"\x1b[200~caf\xc3\xa9 \xe2\x82\xac!\x1b[201~", Pasted("caf\x82 !")},  // UTF-8 letters as their byte
+    {"\x1b[200~\x1b[201~", {}},                // nothing pasted: nothing at all
+    {"\x1b[200~\x1b[A\x1b[201~", {}},
+    {"\x1b[201~x", {'x'}},                     // an end without a start is swallowed
+};
+
+TEST(KeyDecoder, APasteArrivesWholeAsTypedKeysWithoutEnterOrSequences) {
+  for (const KeyCase& c : pasteCases) {
+    KeyDecoder whole;
+    std::deque<uint8_t> keys;
+    FeedKeyDecoder(whole, c.bytes, 0, keys);
+    EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), c.keys) << testing::PrintToString(std::string(c.bytes));
+    EXPECT_EQ(DecodeBytewise(c.bytes), c.keys) << "split: " << testing::PrintToString(std::string(c.bytes));
+    EXPECT_TRUE(whole.Replies.empty() && whole.Mouse.empty() && whole.Signals.empty());
+    EXPECT_FALSE(whole.InPaste);
+  }
+}
+
+TEST(KeyDecoder, APasteCutOffEndsAfterItsWaitWithWhatCame) {
+  KeyDecoder d;
+  std::deque<uint8_t> keys;
+  FeedKeyDecoder(d, "\x1b[200~ab\x1b[1", 1000, keys);
+  EXPECT_TRUE(keys.empty());
+  FeedKeyDecoder(d, "2", 1500, keys);  // the rest of the sequence, still inside the paste
+  EXPECT_EQ(KeyDecoderDeadline(d), 2500);
+  FlushKeyDecoder(d, 2499, keys);
+  EXPECT_TRUE(keys.empty());
+  FlushKeyDecoder(d, 2500, keys);
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), Pasted("ab"));
+  EXPECT_EQ(KeyDecoderDeadline(d), -1);
+  keys.clear();
+  FeedKeyDecoder(d, "\r", 3000, keys);  // after it, keys are keys again
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{13});
+
+  // A paste longer than any prompt keeps its first 4096 keys and swallows the rest.
+  keys.clear();
+  FeedKeyDecoder(d, "\x1b[200~" + std::string(10000, 'x') + "\x1b[201~", 0, keys);
+  EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), Pasted(std::string(4096, 'x')));
+}
+
 struct MouseCase {
   const char* bytes;
   std::vector<MouseReport> reports;

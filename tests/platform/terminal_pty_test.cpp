@@ -170,7 +170,12 @@ struct PtyProgram {
       if (Now() > end) return -1;
     }
   }
-  bool ShowsNormalScreen() const { return !screen.altScreen && screen.cursorVisible; }
+  // The normal screen with its cursor, and pastes no longer bracketed.
+  bool ShowsNormalScreen() const { return !screen.altScreen && screen.cursorVisible && PastesUnbracketed(); }
+  bool PastesUnbracketed() const {
+    size_t on = output.rfind("\x1b[?2004h");
+    return on != std::string::npos && output.find("\x1b[?2004l", on) != std::string::npos;
+  }
 };
 
 TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
@@ -197,6 +202,29 @@ TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
 }
 
 // The Linux console has no alternate screen: the old screen is cleared before the farewell.
+// Bracketed paste is on while the program runs. A paste is handed to whoever reads when the program
+// comes to it: typed into a line, its digits into a number, dropped whole anywhere else.
+TEST(TerminalPty, APasteGoesWholeToItsReaderAndNeverPressesEnter) {
+  PtyProgram p("paste");
+  ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
+  EXPECT_NE(p.output.find("\x1b[?2004h"), std::string::npos);
+  p.Send("\x1b[200~ab\r\nq\x1b[201~x");  // nothing reads a line: dropped, the 'q' (the end) too
+  ASSERT_TRUE(p.WaitForText("[120]")) << p.ScreenText();
+  p.Send("\x1b[15~\x1b[200~ab\r\nz\x1b[201~");
+  ASSERT_TRUE(p.WaitForText("[120]<63>[97][98][32][122]")) << p.ScreenText();
+  p.Send("\x1b[17~\x1b[200~a1");  // split across reads: the digits of a number prompt
+  p.Pump(50);
+  p.Send("\tb2\x1b[201~\r");
+  ASSERT_TRUE(p.WaitForText("<64>[49][50][13]")) << p.ScreenText();
+  p.Send("\x1b[18~\x1b[200~1\x1b[201~[");  // a menu again
+  ASSERT_TRUE(p.WaitForText("<65>[91]")) << p.ScreenText();
+  p.Send("\x1b[15~\x1b[200~cut");  // a paste whose end never comes: what came of it, after its wait
+  ASSERT_TRUE(p.WaitForText("<63>[99][117][116]")) << p.ScreenText();
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+  EXPECT_TRUE(p.ShowsNormalScreen());
+}
+
 TEST(TerminalPty, WithoutAnAlternateScreenTheFarewellStartsOnAClearedScreen) {
   PtyProgram p("keys", PtyProgram::Silent, 100, 30, nullptr, "linux");
   ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
@@ -392,8 +420,9 @@ TEST(TerminalPty, TheExitResetsOnlyTheModesThatWereSet) {
     EXPECT_EQ(p.Wait(), 0);
     size_t leave = p.output.rfind("\x1b[?1049l");
     ASSERT_NE(leave, std::string::npos);
-    const std::string reset = answer == PtyProgram::Full ? "\x1b[?2026l\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"
-                                                         : "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
+    // Bracketed paste is on for the whole run, so it is always turned off.
+    const std::string reset = answer == PtyProgram::Full ? "\x1b[?2026l\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l"
+                                                         : "\x1b[0m\x1b[?2004l\x1b[?25h\x1b[?7h\x1b[?1049l";
     EXPECT_EQ(p.output.rfind(reset), leave + 8 - reset.size()) << testing::PrintToString(p.output.substr(leave - 40));
     EXPECT_EQ(p.output.find("\x1b[?1000l"), std::string::npos);  // no mouse mode was ever on
     EXPECT_EQ(p.output.find("\x1b[?1016l"), std::string::npos);

@@ -1,0 +1,102 @@
+// The editor's command line and the rule for working file names.
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/file_names.h"
+#include "app_fixture.h"
+#include "app/startup.h"
+#include "console/console.h"
+
+namespace {
+
+TEST(FileNames, OneToEightCharactersOfADosFileName) {
+  for (const char* name : {"A", "WORMLVL1", "pack_2", "L-1", "{X}~!#$%", "'()@^&"})
+    EXPECT_TRUE(IsAllowedFileName(name)) << name;
+  // Path separators, wildcards, dots, spaces, a backquote, control and non-ASCII bytes, too long or empty.
+  for (const char* name : {"", "TOOLONGER", "../up", "a/b", "a\\b", "*", "LEVEL?", "A.B", ".", "MY LEVEL",
+                           "tab\tx", "nl\nx", "\x1b[2J", "caf\x82", "a:b", "a\"b", "a<b", "a|b", "a+b", "a`b"})
+    EXPECT_FALSE(IsAllowedFileName(name)) << testing::PrintToString(std::string(name));
+}
+
+TEST(CommandLineArguments, NameHelpVersionAndRefusals) {
+  struct Case {
+    std::vector<std::string> args;
+    CommandLine::Action what;
+    std::string fileName;  // Edit: the name; Refuse: a part of the problem
+  } cases[] = {
+      {{}, CommandLine::Edit, ""},
+      {{"PACK"}, CommandLine::Edit, "PACK"},
+      {{"PACK.LVL"}, CommandLine::Edit, "PACK"},
+      {{"ABCDEFGH.LVL"}, CommandLine::Edit, "ABCDEFGH"},
+      {{"--", "-A"}, CommandLine::Edit, "-A"},
+      {{"--help"}, CommandLine::ShowHelp, ""},
+      {{"-h"}, CommandLine::ShowHelp, ""},
+      {{"--version"}, CommandLine::ShowVersion, ""},
+      {{"PACK", "--version"}, CommandLine::ShowVersion, ""},  // wherever it stands
+      {{"-x", "--help"}, CommandLine::ShowHelp, ""},
+      {{"-x"}, CommandLine::Refuse, "unknown option '-x'"},
+      {{"--versions"}, CommandLine::Refuse, "unknown option '--versions'"},
+      {{"A", "B"}, CommandLine::Refuse, "only one level file"},
+      {{"../up"}, CommandLine::Refuse, "'../up': the level files are those of the current folder"},
+      {{"levels/PACK.LVL"}, CommandLine::Refuse, "change to its folder first"},
+      {{"a\\b"}, CommandLine::Refuse, "'a\\b' is not a level file"},
+      {{"pack.lvl"}, CommandLine::Refuse, "'pack.lvl'"},  // the extension is the upper-case one
+      {{".LVL"}, CommandLine::Refuse, "'.LVL'"},
+      {{"TOOLONGER.LVL"}, CommandLine::Refuse, "1 to 8 letters"},
+      {{"*"}, CommandLine::Refuse, "'*'"},
+      {{""}, CommandLine::Refuse, "''"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    CommandLine line = ReadCommandLine(c.args);
+    EXPECT_EQ(line.What, c.what);
+    if (c.what == CommandLine::Refuse)
+      EXPECT_NE(line.Problem.find(c.fileName), std::string::npos) << line.Problem;
+    else
+      EXPECT_EQ(line.FileName, c.fileName);
+  }
+  EXPECT_TRUE(TunnelixHelp().starts_with("Usage: tunnelix [NAME | NAME.LVL]\n"));
+  EXPECT_NE(TunnelixHelp().find(std::string(FileNamePunctuation)), std::string::npos);
+  EXPECT_EQ(TunnelixVersion, "tunnelix 0.53\n");
+}
+
+using NamedStartTest = AppTest;
+
+// tunnelix NAME: the loading screen as always, then NAME.LVL opened without the chooser, created
+// first where it does not exist, as CREATE NEW FILE does.
+TEST_F(NamedStartTest, OpensTheNamedFileAndCreatesAMissingOne) {
+  device.HasMouse = true;
+  Write("PACK.LVL", FileWithTitle("Pack title"));
+  device.Type("\x1b" "3Y");  // leave the main menu, quit
+  EXPECT_EQ(RunTunnelix("PACK"), 0);
+  EXPECT_EQ(Header().Title.Text(), "Pack title");
+  EXPECT_EQ(Read("PACK.LVL"), FileWithTitle("Pack title"));  // opened, not written
+  std::vector<const Snapshot*> waits = ShotsOf(device, WaitKind::ReadKey);
+  EXPECT_EQ(Screen(*waits.front()).trimmed(2, 1, 40), "PACK TITLE");  // the main menu, not the chooser
+
+  ResetState();
+  device.Snapshots.clear();
+  device.Type("\x1b" "3Y");
+  EXPECT_EQ(RunTunnelix("NEW"), 0);
+  EXPECT_EQ(Read("NEW.LVL").size(), 1177u);
+  EXPECT_EQ(State.LoadedFileSize, 1177u);
+  EXPECT_EQ(State.FileName.Text(), "NEW");
+  EXPECT_EQ(Screen(*ShotsOf(device, WaitKind::ReadKey).front()).trimmed(2, 1, 40), "CUSTOM WORM LEVEL");
+}
+
+// A file that does not load ends the program with the start-up's report, which stays on the terminal.
+TEST_F(NamedStartTest, AFileThatDoesNotLoadEndsWithTheUsualReport) {
+  device.HasMouse = true;
+  std::string wrongHeader = FileWithTitle("x");
+  wrongHeader[0] = 't';
+  Write("HEAD.LVL", wrongHeader);
+  EXPECT_EQ(RunTunnelix("HEAD"), 0);
+  EXPECT_EQ(screen().trimmed(5, 1, 40), "3: SEARCHING FOR LEVELS");
+  EXPECT_EQ(screen().trimmed(6), "WARNING!! WRONG HEADER!");
+  EXPECT_EQ(device.ClosedFirstRow, 6);
+  EXPECT_EQ(device.ClosedLastRow, 6);
+  EXPECT_EQ(Read("HEAD.LVL"), wrongHeader);
+  EXPECT_EQ(State.LoadedFileSize, 0u);
+}
+
+}  // namespace
