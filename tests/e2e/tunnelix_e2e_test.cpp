@@ -105,6 +105,61 @@ TEST_F(TunnelixE2E, TypoInTheMiddleOfATitleIsFixedWithLeftAndDelete) {
   EXPECT_EQ(bytes.substr(16, 16), "\x0FTunnels of Doom");
 }
 
+// A level's preview and the placement screen in tmux (half-blocks): the free-space marks on "1", the
+// editor back on Esc, then a LINE's end point moved with the arrow keys and stored in the file.
+TEST_F(TunnelixE2E, PreviewFreeSpaceAndPlacingALinesEndPoint) {
+  TmuxPane pane(dir);
+  Start(pane);
+  CreateWormLevel(pane);
+  pane.Type("5");
+  ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
+  pane.Type("5");
+  ASSERT_TRUE(pane.WaitFor("EDIT LEVEL #1"));
+
+  auto colours = [&] { return pane.Run({"capture-pane", "-p", "-e", "-t", "0"}); };
+  const std::string freeSpace = "2;0;194;0";  // mark 29, dark green (0, 48, 0 of 63)
+  pane.Type("9");
+  ASSERT_TRUE(pane.WaitFor("\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580"));
+  EXPECT_EQ(colours().find(freeSpace), std::string::npos);
+  pane.Type("1");
+  bool marked = false;
+  for (int i = 0; i < 100 && !marked; ++i) {
+    marked = colours().find(freeSpace) != std::string::npos;
+    if (!marked) usleep(20000);
+  }
+  EXPECT_TRUE(marked) << colours();
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("9: PREVIEW LEVEL"));
+
+  pane.Type("8");
+  ASSERT_TRUE(pane.WaitFor("EDIT LEVEL OBJECTS"));
+  pane.Type("3");
+  ASSERT_TRUE(pane.WaitFor("EDIT OBJECT #1 IN LEVEL 1"));
+  pane.Type("1");
+  ASSERT_TRUE(pane.WaitFor("ENTER OBJECT TYPE"));
+  pane.Line("1");  // a LINE, centred: (32,14)-(94,42)
+  ASSERT_TRUE(pane.WaitFor("OBJECT END (94,42)"));
+  pane.Type("5");  // SELECT the end point
+  ASSERT_TRUE(pane.WaitFor("\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580"));
+  for (const char* key : {"Right", "Right", "Right", "Down"}) pane.Press(key);
+  pane.Press("Enter");
+  ASSERT_TRUE(pane.WaitFor("OBJECT END (97,43)"));
+  for (int i = 0; i < 3; ++i) {
+    pane.Press("Escape");
+    ASSERT_TRUE(pane.WaitFor(i == 0 ? "EDIT LEVEL OBJECTS" : i == 1 ? "EDIT LEVEL #1" : "EDIT LEVELS"));
+  }
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("CUSTOM WORM LEVEL"));
+  SaveAndQuit(pane);
+  if (HasFatalFailure()) return;
+
+  std::string bytes = Read("WORMLVL1.LVL");
+  ASSERT_EQ(bytes.size(), 1177u + 816u);
+  const std::string level = bytes.substr(1177);
+  EXPECT_EQ(uint8_t(level[175]), 1);  // ObjectCount
+  EXPECT_EQ(level.substr(176, 5), std::string("\x01\x20\x0e\x61\x2b", 5));  // LINE (32,14)-(97,43)
+}
+
 // The many-levels preview in tmux: half-blocks (tmux gets no graphics query), the mouse reported only
 // while the picture is shown, and the menu back exactly as it was once a key closes it.
 TEST_F(TunnelixE2E, PreviewLevelsShowsHalfBlocksInTmuxAndTheMenuComesBack) {
