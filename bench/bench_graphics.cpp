@@ -19,6 +19,7 @@
 #include "document/new_level.h"
 #include "document/state.h"
 #include "platform/scripted_device.h"
+#include "process_clock.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_graphics.h"
 #include "preview/png.h"
@@ -222,12 +223,6 @@ void BlinkBlocks(benchmark::State& st) {
 BENCHMARK(BlinkBlocks)->Unit(benchmark::kMillisecond);
 
 // --- an open preview with nothing happening: the CPU it costs and the bytes it sends ---
-
-double CpuSeconds() {
-  rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 int64_t NowMs() {
   timespec t;

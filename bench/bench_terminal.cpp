@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/scripted_device.h"
+#include "process_clock.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_render.h"
 
@@ -120,12 +121,6 @@ void RedrawAfterPromptBytes(benchmark::State& st) {
   st.counters["bytes"] = double(bytes);
 }
 BENCHMARK(RedrawAfterPromptBytes);
-
-double CpuSeconds() {
-  rusage u;
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
 
 // A child on a pty waits in ReadKey (or polls KeyPressed) for two seconds; it reports its CPU time.
 double WaitingCpu(bool polling) {

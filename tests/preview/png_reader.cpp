@@ -26,71 +26,64 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
-}  // namespace
-
-DecodedPng DecodePng(const std::string& bytes) {
-  DecodedPng result;
-  std::string error;
+// Runs libpng over the bytes: `read` gets the header's info and the row pointers to fill, and reads the
+// image; an error anywhere ends in `error` and false. The rows live out here, so that the jump out of a
+// libpng error skips no destructor.
+template <typename Read>
+bool ReadPng(const std::string& bytes, std::string& error, Read read) {
   Input in{&bytes, 0};
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
   png_infop info = png_create_info_struct(png);
   std::vector<png_bytep> rows;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
-    result.Ok = false;
-    result.Error = error;
-    return result;
+    return false;
   }
   png_set_read_fn(png, &in, ReadFromMemory);
   png_read_info(png, info);
-  result.Width = int(png_get_image_width(png, info));
-  result.Height = int(png_get_image_height(png, info));
-  result.BitDepth = png_get_bit_depth(png, info);
-  result.ColourType = png_get_color_type(png, info);
-  png_colorp palette = nullptr;
-  int count = 0;
-  if (png_get_PLTE(png, info, &palette, &count))
-    for (int i = 0; i < count; ++i) result.PaletteRgb.insert(result.PaletteRgb.end(), {palette[i].red, palette[i].green, palette[i].blue});
-  result.Indices.assign(size_t(result.Width) * result.Height, 0);
-  rows.resize(result.Height);
-  for (int y = 0; y < result.Height; ++y) rows[y] = result.Indices.data() + size_t(y) * result.Width;
-  if (png_get_rowbytes(png, info) != size_t(result.Width)) png_error(png, "not an 8-bit single-channel image");
+  read(png, info, rows);
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-  result.Ok = true;
+  return true;
+}
+
+}  // namespace
+
+DecodedPng DecodePng(const std::string& bytes) {
+  DecodedPng result;
+  result.Ok = ReadPng(bytes, result.Error, [&](png_structp png, png_infop info, std::vector<png_bytep>& rows) {
+    result.Width = int(png_get_image_width(png, info));
+    result.Height = int(png_get_image_height(png, info));
+    result.BitDepth = png_get_bit_depth(png, info);
+    result.ColourType = png_get_color_type(png, info);
+    png_colorp palette = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &palette, &count))
+      for (int i = 0; i < count; ++i)
+        result.PaletteRgb.insert(result.PaletteRgb.end(), {palette[i].red, palette[i].green, palette[i].blue});
+    if (png_get_rowbytes(png, info) != size_t(result.Width)) png_error(png, "not an 8-bit single-channel image");
+    result.Indices.assign(size_t(result.Width) * result.Height, 0);
+    rows.resize(result.Height);
+    for (int y = 0; y < result.Height; ++y) rows[y] = result.Indices.data() + size_t(y) * result.Width;
+  });
   return result;
 }
 
 DecodedRgbPng DecodePngRgb(const std::string& bytes) {
   DecodedRgbPng result;
-  std::string error;
-  Input in{&bytes, 0};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &error, OnError, OnWarning);
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_bytep> rows;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    result.Ok = false;
-    result.Error = error;
-    return result;
-  }
-  png_set_read_fn(png, &in, ReadFromMemory);
-  png_read_info(png, info);
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_strip_alpha(png);
-  png_set_gray_to_rgb(png);
-  png_read_update_info(png, info);
-  result.Width = int(png_get_image_width(png, info));
-  result.Height = int(png_get_image_height(png, info));
-  if (png_get_rowbytes(png, info) != size_t(result.Width) * 3) png_error(png, "not RGB after the transforms");
-  result.Rgb.assign(size_t(result.Width) * result.Height * 3, 0);
-  rows.resize(result.Height);
-  for (int y = 0; y < result.Height; ++y) rows[y] = result.Rgb.data() + size_t(y) * result.Width * 3;
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  result.Ok = true;
+  result.Ok = ReadPng(bytes, result.Error, [&](png_structp png, png_infop info, std::vector<png_bytep>& rows) {
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_strip_alpha(png);
+    png_set_gray_to_rgb(png);
+    png_read_update_info(png, info);
+    result.Width = int(png_get_image_width(png, info));
+    result.Height = int(png_get_image_height(png, info));
+    if (png_get_rowbytes(png, info) != size_t(result.Width) * 3) png_error(png, "not RGB after the transforms");
+    result.Rgb.assign(size_t(result.Width) * result.Height * 3, 0);
+    rows.resize(result.Height);
+    for (int y = 0; y < result.Height; ++y) rows[y] = result.Rgb.data() + size_t(y) * result.Width * 3;
+  });
   return result;
 }
