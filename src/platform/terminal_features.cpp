@@ -128,6 +128,7 @@ TerminalFeatures FeaturesFromEnvironment() {
     std::string_view v = g;
     if (v == "kitty" || v == "sixel" || v == "blocks") f.GraphicsOverride = v;
   }
+  if (const char* live = std::getenv("TUNNELIX_LIVE")) f.LiveView = std::string_view(live) != "off";
   if (const char* e = std::getenv("ESCDELAY")) {
     char* end = nullptr;
     long ms = std::strtol(e, &end, 10);

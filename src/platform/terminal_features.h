@@ -25,6 +25,7 @@ struct TerminalFeatures {
   bool Multiplexer = false;          // tmux or screen: no graphics queries, half-blocks
   int SixelRegisters = 256;          // colour registers a sixel image may use
   int SixelMaxWidth = 0, SixelMaxHeight = 0;  // the largest sixel image shown, 0 for no limit
+  bool LiveView = true;              // the level beside the menus where there is room; TUNNELIX_LIVE=off
 };
 
 // The queries of the start-up probe, in one burst that ends with the device attributes request. Under
@@ -39,8 +40,8 @@ bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures&
 ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* term);
 // Whether TMUX, STY (screen's session) or TERM say that the program runs inside tmux or screen.
 bool UnderMultiplexer(const char* tmux, const char* sty, const char* term);
-// The features the environment decides: colour depth, TUNNELIX_GRAPHICS, ESCDELAY, TERM=linux, a
-// multiplexer.
+// The features the environment decides: colour depth, TUNNELIX_GRAPHICS, TUNNELIX_LIVE, ESCDELAY,
+// TERM=linux, a multiplexer.
 TerminalFeatures FeaturesFromEnvironment();
 // How the renderer may drive this terminal. Background erase and REP only where the terminal said
 // which it is and that one is known to have them (xterm, kitty, tmux; the Linux console by TERM);
