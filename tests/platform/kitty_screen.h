@@ -142,14 +142,15 @@ struct KittyScreen {
 };
 
 // The kitty commands of a terminal's output and the cursor positions they are placed at (CUP), the
-// rest (text, colours, other controls) left out, for KittyScreen.
+// rest (text, colours, other controls, the probe's query) left out, for KittyScreen.
 inline std::string KittyCommandsIn(const std::string& output) {
   std::string commands;
   for (size_t i = 0; i < output.size();) {
     if (output.compare(i, 3, "\x1b_G") == 0) {
       size_t end = output.find("\x1b\\", i);
       if (end == std::string::npos) break;
-      commands += output.substr(i, end + 2 - i);
+      std::string command = output.substr(i, end + 2 - i);
+      if (command.find("a=q") == std::string::npos) commands += command;  // the probe's query
       i = end + 2;
     } else if (output.compare(i, 2, "\x1b[") == 0) {
       size_t end = output.find_first_not_of("0123456789;", i + 2);
