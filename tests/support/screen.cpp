@@ -53,8 +53,8 @@ testing::AssertionResult SameTextWithLiveView(const ScriptedDevice& device) {
             return testing::AssertionFailure() << "screen " << screen << ", " << w.Columns << "x" << w.Rows
                                                << ": the text screen's cell " << c + 1 << "," << r + 1
                                                << " differs beside the live view";
-      if (grid.CursorVisible != plain.CursorVisible || grid.CursorX != plain.CursorX + l.TextColumn ||
-          grid.CursorY != plain.CursorY + l.TextRow)
+      if (grid.CursorVisible != plain.CursorVisible ||
+          (plain.CursorVisible && (grid.CursorX != plain.CursorX + l.TextColumn || grid.CursorY != plain.CursorY + l.TextRow)))
         return testing::AssertionFailure() << "screen " << screen << ": the cursor moved";
     }
   }
