@@ -6,9 +6,15 @@
 #include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
+#include "editors/balls_editor.h"
 #include "editors/game_types_editor.h"
+#include "editors/level_editor.h"
+#include "editors/level_settings_editor.h"
 #include "editors/levels_list_editor.h"
 #include "editors/main_menu.h"
+#include "editors/objects_editor.h"
+#include "editors/sprite_editor.h"
+#include "editors/worms_editor.h"
 #include "levels_fixture.h"
 #include "preview/live_view.h"
 #include "preview/renderer.h"
@@ -93,6 +99,63 @@ TEST_F(LiveViewScreens, TheScreensOfTheWholeFileLeaveTheRoomEmpty) {
   Run(MainMenu, "5\x1b");
   EXPECT_FALSE(ShotsOf(device, WaitKind::ReadKey)[1]->LivePixels.empty());
   EXPECT_TRUE(device.Snapshots.back().LivePixels.empty());
+}
+
+
+TEST_F(LiveViewScreens, EveryScreenOfOneLevelPicturesItTheObjectEditorWithItsObjectOnTop) {
+  MakeDocument(1, 2, 0, 0);
+  SetObject(LevelAt(3), 1, ObjLine, 10, 10, 60, 40);
+  SetObject(LevelAt(3), 2, ObjBar, 70, 20, 90, 10);
+  State.CurrentLevel = 3;
+  struct Case {
+    const char* what;
+    void (*screen)();
+    int16_t highlight;
+  };
+  const Case cases[] = {
+      {"level editor", LevelEditor, 0},      {"settings", EditLevelSettings, 0}, {"worms", EditWorms, 0},
+      {"bouncy balls", EditBalls, 0},        {"sprite", SpriteEditor, 0},        {"objects", EditObjects, 0},
+      {"object 2", [] { EditObject(2); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device.Snapshots.clear();
+    Run(c.screen, "");
+    EXPECT_TRUE(Pictures(device.Snapshots.back(), 3, c.highlight));
+  }
+  // Deleting an object: the one to remove on top while the confirmation is asked.
+  device.Snapshots.clear();
+  Run(EditObjects, "21\r0\r");
+  EXPECT_TRUE(Pictures(ShotAt("PLEASE CONFIRM OBJECT TO *REMOVE*"), 3, 1));
+  EXPECT_TRUE(Pictures(device.Snapshots.back(), 3, 0));
+}
+
+// Each answer is in the picture at once, even between the two prompts of one item.
+TEST_F(LiveViewScreens, EachAnswerIsSeenBeforeTheNextPrompt) {
+  MakeDocument(1, 1, 0, 0);
+  State.CurrentLevel = 2;
+  LevelFile before = State.Document;
+  Run(LevelEditor, "7200\r100\r");
+  // Asked for the height, the picture has the new width: the frame's right edge at 199, no border bar.
+  const Snapshot& height = ShotAt("ENTER FIELD HEIGHT");
+  LevelFile widened = before;
+  widened.Levels[2].FieldWidth = 200;
+  EXPECT_TRUE(Pictures(height, 2, 0, &widened));
+  EXPECT_EQ(height.LivePixels[10 * GraphicsWidth + 199], 22);
+  EXPECT_NE(height.LiveCaption.find("  200X57  "), std::string::npos);
+  EXPECT_TRUE(Pictures(device.Snapshots.back(), 2, 0));
+  EXPECT_NE(device.Snapshots.back().LiveCaption.find("200X100"), std::string::npos);
+
+  // A line's begin point: its new column is drawn, on top, while its row is asked.
+  SetObject(LevelAt(2), 1, ObjLine, 10, 10, 60, 40);
+  before = State.Document;
+  device.Snapshots.clear();
+  Run([] { EditObject(1); }, "230\r20\r");
+  LevelFile moved = before;
+  moved.Levels[2].Objects[1].X1 = 30;
+  EXPECT_TRUE(Pictures(ShotAt("ENTER BEGIN Y"), 2, 1, &moved));
+  EXPECT_TRUE(Pictures(device.Snapshots.back(), 2, 1));
+  EXPECT_EQ(device.Snapshots.back().LivePixels[20 * GraphicsWidth + 30], 20) << "the begin point, highlighted";
 }
 
 }  // namespace
