@@ -167,7 +167,24 @@ void ServiceSignals(Session& s) {
     ReadSize(s);
     s.Render.Valid = false;
     s.LastInputMs = NowMs();  // shown at the new size at once, as after any input
+    if (s.Means == GraphicsMeans::Sixel && s.Features.Sixel && s.IsTerminal) {
+      std::string_view query = SixelImageSizeQuery();
+      WriteAll(TerminalOutputFd, query.data(), query.size());
+    }
   }
+}
+
+// Answers that come after the probe: the largest sixel image asked again after a resize. A new size
+// draws the screen anew, the images at the scale it allows.
+void TakeLateReplies(Session& s) {
+  std::vector<std::string> sizes;
+  for (const std::string& r : s.Decoder.Replies)
+    if (r.size() > 3 && r.back() == 'S') sizes.push_back(r);
+  s.Decoder.Replies.clear();
+  if (sizes.empty()) return;
+  int width = s.Features.SixelMaxWidth, height = s.Features.SixelMaxHeight;
+  ReadProbeReplies(sizes, s.Features);
+  if (width != s.Features.SixelMaxWidth || height != s.Features.SixelMaxHeight) s.Render.Valid = false;
 }
 
 // --- the mouse ---
@@ -426,6 +443,7 @@ std::string TextFrame(Session& s, const Device& d) {
 }
 
 void Present(Session& s, Device& d, bool waiting = true) {
+  TakeLateReplies(s);
   FollowMode(s, d);
   RefreshLiveView(s, d);
   if (Unchanged(s, d)) return;

@@ -34,6 +34,8 @@ std::string ProbeQueries(bool multiplexer);
 // A second burst for a terminal whose device attributes name sixel: its colour registers and largest
 // image (XTSMGRAPHICS), again ending with the device attributes request.
 std::string_view SixelQueries();
+// The largest sixel image alone, asked again after a resize: the terminal's answer follows its window.
+std::string_view SixelImageSizeQuery();
 // Reads the replies the decoder collected into `features`; true once the device attributes came.
 bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures& features);
 // The colour depth that COLORTERM, TMUX and TERM ask for.

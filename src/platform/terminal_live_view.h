@@ -10,8 +10,8 @@
 // What a level's picture always covers (its grid); the room is measured for a picture of this size,
 // so that where the text screen stands depends on the window alone.
 constexpr int LiveRoomWidth = 256, LiveRoomHeight = 192;
-// Smaller than this, as in the thumbnails of 16 maps on a screen, and the room is not worth it.
-constexpr int LiveMostShrink = 4;
+// Smaller than the many-levels screen's maps at their default size, and the room is not worth it.
+constexpr int LiveMostShrink = 5;
 
 struct LiveLayout {
   int TextColumn = 0, TextRow = 0;  // the text screen's top-left cell, zero-based

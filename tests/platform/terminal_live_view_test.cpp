@@ -21,6 +21,8 @@ TEST(LiveLayout, TheRoomBesideFirstElseBelowElseNoneAndTheTextScreenMovesAside) 
   const Case cases[] = {
       {"80x25: no room, as ever", GraphicsMeans::Blocks, {80, 25}, false, false, 0, 0, 0, 0, 0, 0, 0, 0},
       {"80x24", GraphicsMeans::Blocks, {80, 24}, false, false, 0, 0, 0, 0, 0, 0, 0, 0},
+      {"160x24, a 160x25 tmux window: a fifth of the size", GraphicsMeans::Blocks, {160, 24}, true, true, 13, 0, 5, 1, 95, 1, 52, 20},
+      {"130x25: too narrow for a fifth beside, too low below", GraphicsMeans::Blocks, {130, 25}, false, false, 25, 0, 0, 0, 0, 0, 0, 0},
       {"160x25: a quarter of the size beside the menus", GraphicsMeans::Blocks, {160, 25}, true, true, 7, 0, 4, 1, 89, 0, 64, 24},
       {"150x60: beside, both centred", GraphicsMeans::Blocks, {150, 60}, true, true, 2, 17, 4, 1, 84, 17, 64, 24},
       {"100x60: no room beside, below", GraphicsMeans::Blocks, {100, 60}, true, false, 10, 0, 3, 1, 7, 26, 86, 32},

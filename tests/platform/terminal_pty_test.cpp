@@ -715,6 +715,24 @@ TEST(TerminalPty, TheLiveViewInSixelComesWholeAndGoesWithAnErase) {
   EXPECT_EQ(p.Wait(), 0);
 }
 
+// A sixel terminal's largest image follows its window (xterm's does): asked again after a resize, and
+// the answer taken when it comes.
+TEST(TerminalPty, ASixelTerminalIsAskedItsLargestImageAgainAfterAResize) {
+  ScopedEnv sixel("TUNNELIX_GRAPHICS", "sixel");
+  PtyProgram p("live", PtyProgram::Full, 160, 40);
+  ASSERT_TRUE(p.WaitForText("READY"));
+  EXPECT_NE(p.output.find("\x1b[?1;1;0S\x1b[?2;1;0S\x1b[c"), std::string::npos);
+  size_t before = p.output.size();
+  Resize(p, 170, 45);
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("\x1b[?2;1;0S", before) != std::string::npos; }));
+  p.Send("\x1b[?2;0;1000;700S");
+  p.Send("m");  // the menu goes on, the answer taken for no key
+  LiveLayout l = LiveLayoutFor(GraphicsMeans::Blocks, {170, 45});
+  ASSERT_TRUE(p.WaitFor([&] { return p.screen.Glyph(l.TextColumn, l.TextRow + 4) == U'>'; })) << p.ScreenText();
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
 TEST(TerminalPty, ContinuedAfterAStopFromOutsideTakesTheTerminalAgain) {
   PtyProgram p("keys");
   ASSERT_TRUE(p.WaitForText("READY"));
