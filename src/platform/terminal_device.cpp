@@ -400,8 +400,8 @@ std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
 // The text screen where the layout puts it, and the live view: its cells (half-blocks, or blank under
 // an image, and the caption) through the text renderer, then its image. An image that goes or moves
 // is deleted (kitty) or erased with a full redraw (sixel, which only an erase takes away); one that
-// stays gets the changed rectangles (kitty) or comes whole again (sixel). The cursor is hidden while
-// an image is drawn, and put back where the text screen has it afterwards.
+// stays gets only its changed rectangles (kitty frame edits, small sixel images over it). The cursor
+// is hidden while an image is drawn, and put back where the text screen has it afterwards.
 std::string TextFrame(Session& s, const Device& d) {
   const LiveLayout& layout = s.Layout;
   bool shown = LiveShown(s, d);
@@ -432,6 +432,8 @@ std::string TextFrame(Session& s, const Device& d) {
   } else if (g.Means == GraphicsMeans::Kitty) {
     if (s.LiveImageShown) out += KittyDeleteImage(KittyLiveImageId);
     out += KittyPlaceImage(picture, d.Live.Palette, g, KittyLiveImageId);
+  } else if (s.LiveImageShown && !lost) {
+    out += SixelEditImage(picture, d.Live.Palette, g, ChangedRectangles(s.LiveImage, picture), s.Features.SixelRegisters);
   } else {
     out += SixelImage(picture, d.Live.Palette, g, s.Features.SixelRegisters);
   }

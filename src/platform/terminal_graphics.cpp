@@ -348,6 +348,34 @@ std::string SixelImage(const IndexedImage& picture, const PaletteEntry palette[2
   return out;
 }
 
+std::string SixelEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                           const std::vector<PixelRect>& rects, int maxRegisters) {
+  const int zoom = std::max(1, g.Zoom), width = picture.Width * zoom, height = picture.Height * zoom;
+  std::string out;
+  if (g.CellWidth <= 0 || g.CellHeight <= 0) return out;
+  for (const PixelRect& r : rects) {
+    // The screen pixels of the cells the rectangle touches, within the image.
+    int column = r.X * zoom / g.CellWidth, row = r.Y * zoom / g.CellHeight;
+    int x0 = column * g.CellWidth, y0 = row * g.CellHeight;
+    int x1 = std::min(width, CeilDiv((r.X + r.Width) * zoom, g.CellWidth) * g.CellWidth);
+    int y1 = std::min(height, CeilDiv((r.Y + r.Height) * zoom, g.CellHeight) * g.CellHeight);
+    if (x1 <= x0 || y1 <= y0) continue;
+    IndexedImage part;
+    part.Width = x1 - x0;
+    part.Height = y1 - y0;
+    part.Pixels.resize(size_t(part.Width) * part.Height);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        part.Pixels[size_t(y - y0) * part.Width + (x - x0)] = picture.Pixels[size_t(y / zoom) * picture.Width + x / zoom];
+    GraphicsGeometry at = g;
+    at.Column = g.Column + column;
+    at.Row = g.Row + row;
+    at.Zoom = 1;
+    out += SixelImage(part, palette, at, maxRegisters);
+  }
+  return out;
+}
+
 // --- changed rectangles ---
 
 namespace {

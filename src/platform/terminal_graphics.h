@@ -93,6 +93,11 @@ struct PixelRect {
 // runs, nearby ones merged.
 std::vector<PixelRect> ChangedRectangles(const IndexedImage& before, const IndexedImage& after);
 
+// Sixel again, for a picture already shown whole: each rectangle (picture pixels) widened to the cells
+// it touches and sent as a small image of its own at its first cell, drawn over the one shown.
+std::string SixelEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                           const std::vector<PixelRect>& rects, int maxRegisters = 256);
+
 // Kitty graphics: the picture enlarged by the geometry's zoom, in 24-bit colour, zlib-compressed. The
 // graphics screens' image and the live view's beside the text screen have ids of their own.
 constexpr uint32_t KittyImageId = 7286;

@@ -317,6 +317,54 @@ TEST(Sixel, LibsixelDecodesTheSurfacePixelForPixelAtEachZoom) {
   }
 }
 
+// Small images over one shown whole: each decoded by libsixel and put at its cell, the screen shows the
+// changed picture pixel for pixel, at a zoom whose pixels do not fall on cell edges.
+TEST(Sixel, EditsOfTheChangedCellsRebuildThePicture) {
+  ScriptedDevice device;
+  DrawPicture(device, 7);
+  GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Sixel, {120, 40, 7, 15}, NoFollow, NoFollow, {});
+  ASSERT_EQ(g.Zoom, 2);
+  const int width = GraphicsWidth * g.Zoom, height = GraphicsHeight * g.Zoom;
+  IndexedImage shown = ShownPicture(device.Pixels, g);
+  std::vector<uint32_t> screen(size_t(width) * height);
+  auto paste = [&](const std::string& bytes) {
+    for (size_t at = 0; (at = bytes.find("\x1b[", at)) != std::string::npos;) {
+      int row = 0, column = 0;
+      ASSERT_EQ(sscanf(bytes.c_str() + at, "\x1b[%d;%dH", &row, &column), 2);
+      size_t start = bytes.find("\x1bP", at), end = bytes.find("\x1b\\", start);
+      ASSERT_NE(end, std::string::npos);
+      int w = 0, h = 0;
+      std::vector<uint32_t> part = DecodeSixel(bytes.substr(start, end + 2 - start), w, h);
+      int x0 = (column - 1 - g.Column) * g.CellWidth, y0 = (row - 1 - g.Row) * g.CellHeight;
+      ASSERT_LE(x0 + w, width);
+      ASSERT_LE(y0 + h, height);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) screen[size_t(y0 + y) * width + x0 + x] = part[size_t(y) * w + x];
+      at = end;
+    }
+  };
+  paste(SixelImage(shown, device.Palette, g));
+  std::mt19937 random(8);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 1 + round * 20; ++i) device.Pixels[random() % (GraphicsWidth * GraphicsHeight)] ^= 1;
+    IndexedImage next = ShownPicture(device.Pixels, g);
+    std::string edit = SixelEditImage(next, device.Palette, g, ChangedRectangles(shown, next));
+    if (round == 0) {
+      EXPECT_LT(edit.size(), 600u) << "one pixel: the cells around it";
+    }
+    paste(edit);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (!Near(screen[size_t(y) * width + x], Rgb(device.Palette[device.Pixels[y / 2 * GraphicsWidth + x / 2]])) &&
+            ++wrong <= 3)
+          ADD_FAILURE() << round << ": " << x << "," << y;
+    ASSERT_EQ(wrong, 0) << round;
+    shown = std::move(next);
+  }
+  EXPECT_EQ(SixelEditImage(shown, device.Palette, g, {}), "");
+}
+
 TEST(Sixel, FewRegistersKeepTheCommonestColoursAndMapTheRestToTheNearest) {
   ScriptedDevice device;
   device.SetGraphicsMode();

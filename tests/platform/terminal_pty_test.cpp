@@ -688,9 +688,9 @@ TEST(TerminalPty, TheLiveViewInKittyIsPlacedOnceEditedAndDeleted) {
   EXPECT_LT(deleted, p.output.rfind("\x1b[?1049l"));
 }
 
-// In sixel: the image whole at the view's cell on every change and never for a marker move; taken
-// away by a full redraw's erase (the only thing that removes a sixel image).
-TEST(TerminalPty, TheLiveViewInSixelComesWholeAndGoesWithAnErase) {
+// In sixel: the image whole at the view's cell, then small images of the changed cells over it, nothing
+// for a marker move; taken away by a full redraw's erase (the only thing that removes a sixel image).
+TEST(TerminalPty, TheLiveViewInSixelComesWholeThenInChangedCellsAndGoesWithAnErase) {
   ScopedEnv sixel("TUNNELIX_GRAPHICS", "sixel");
   PtyProgram p("live", PtyProgram::Kitty, 160, 40);
   WindowMetrics window{160, 40, 10, 20};
@@ -703,9 +703,17 @@ TEST(TerminalPty, TheLiveViewInSixelComesWholeAndGoesWithAnErase) {
   p.Pump(200);
   EXPECT_GT(p.output.size(), before);
   EXPECT_EQ(p.output.find("\x1bP", before), std::string::npos);
+  size_t whole = p.output.size() - p.output.find(at);
   before = p.output.size();
   p.Send("p");
-  ASSERT_TRUE(p.WaitFor([&] { return p.output.find(at, before) != std::string::npos; }));
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("\x1bP9;1q", before) != std::string::npos; }));
+  p.Pump(100);
+  std::string edit = p.output.substr(before);
+  EXPECT_EQ(edit.find(at), std::string::npos) << "not the whole image";
+  // The wall's old and new columns, 120 to 135 pixels into the image at 3 times the size: cells 12-13.
+  std::string cells = "\x1b[" + std::to_string(g.Row + 1 + 60 / 20) + ";" + std::to_string(g.Column + 1 + 12) + "H\x1bP9;1q";
+  EXPECT_NE(edit.find(cells), std::string::npos) << testing::PrintToString(edit.substr(0, 200));
+  EXPECT_LT(edit.size(), whole);
   before = p.output.size();
   p.Send("h");
   ASSERT_TRUE(p.WaitFor([&] { return p.output.find("\x1b[2J", before) != std::string::npos; }));
