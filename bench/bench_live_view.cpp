@@ -1,4 +1,4 @@
-// What the live view costs on the wire: the object editor of a level with a dozen walls, run on the
+// What the live view costs on the wire: the object editor of the level with a dozen walls, run on the
 // terminal device in a pty whose "terminal" answers the probe as half-blocks, kitty or sixel; bytes
 // for a menu marker move and for each answered prompt of a begin point (two prompts: its column, its
 // row), with the view on and with TUNNELIX_LIVE=off. Figures, never gates.
@@ -8,45 +8,20 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "document/new_level.h"
+#include "bench_level.h"
 #include "document/state.h"
 #include "editors/objects_editor.h"
 #include "platform/terminal_device.h"
 #include "preview/live_view.h"
+#include "process_clock.h"
 
 namespace {
-
-int64_t NowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// A multiplayer level with walls of every kind; the object editor opens on object 3.
-void MakeLevel() {
-  ResetState();
-  Header().SingleCount = 0;
-  Header().MultiCount = 1;
-  Header().LevelCount = 1;
-  Level& lv = LevelAt(1);
-  SetCreationValues(lv, LevelCategory::Multiplayer, 1);
-  const LevelObject walls[] = {
-      {ObjLine, 10, 10, 100, 40},  {ObjFatLine, 20, 50, 60, 20}, {ObjLine, 70, 30, 78, 34},
-      {ObjBar, 30, 12, 50, 6},     {ObjCircle, 90, 20, 6, 0},    {ObjLine, 110, 5, 110, 50},
-      {ObjBar, 5, 44, 40, 3},      {ObjCircle, 64, 40, 3, 0},    {ObjFatLine, 100, 50, 120, 8},
-      {ObjLine, 3, 3, 124, 53},    {ObjBar, 80, 48, 100, 2},     {ObjCircle, 20, 30, 4, 0},
-  };
-  lv.ObjectCount = uint8_t(std::size(walls));
-  for (size_t k = 0; k < std::size(walls); ++k) lv.Objects[k + 1] = walls[k];
-  State.CurrentLevel = 1;
-}
 
 struct Mode {
   const char* Means;   // TUNNELIX_GRAPHICS
@@ -113,7 +88,7 @@ Figures Measure(const Mode& mode, bool live) {
     LiveViewHook = RefreshLiveView;
     TerminalDevice device;
     SetDevice(&device);
-    MakeLevel();
+    MakeWallsLevel();
     try {
       EditObject(3);
     } catch (...) {

@@ -23,6 +23,10 @@ PictureScale PixelScale(int width, int height, const WindowMetrics& w, int colum
   scale.Zoom = std::max(1, std::min(roomWidth / width, roomHeight / height));
   while (scale.Shrink < width && (CeilDiv(width, scale.Shrink) > roomWidth || CeilDiv(height, scale.Shrink) > roomHeight))
     ++scale.Shrink;
+  scale.ImageWidth = CeilDiv(width, scale.Shrink) * scale.Zoom;
+  scale.ImageHeight = CeilDiv(height, scale.Shrink) * scale.Zoom;
+  scale.Columns = CeilDiv(scale.ImageWidth, w.CellWidth);
+  scale.Rows = CeilDiv(scale.ImageHeight, w.CellHeight);
   return scale;
 }
 
@@ -47,10 +51,10 @@ GraphicsGeometry PixelGeometry(GraphicsGeometry g, const WindowMetrics& w) {
   PictureScale scale = PixelScale(GraphicsWidth, GraphicsHeight, w, w.Columns, w.Rows - statusRows);
   g.Shrink = scale.Shrink;
   g.Zoom = scale.Zoom;
-  g.ImageWidth = CeilDiv(GraphicsWidth, g.Shrink) * g.Zoom;
-  g.ImageHeight = CeilDiv(GraphicsHeight, g.Shrink) * g.Zoom;
-  g.Columns = CeilDiv(g.ImageWidth, w.CellWidth);
-  g.Rows = CeilDiv(g.ImageHeight, w.CellHeight);
+  g.ImageWidth = scale.ImageWidth;
+  g.ImageHeight = scale.ImageHeight;
+  g.Columns = scale.Columns;
+  g.Rows = scale.Rows;
   g.Column = std::max(0, (w.Columns - g.Columns) / 2);
   g.Row = std::max(0, (w.Rows - g.Rows - statusRows) / 2);
   if (statusRows) g.StatusRow = g.Row + g.Rows;

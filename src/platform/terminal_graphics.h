@@ -48,9 +48,12 @@ GraphicsGeometry GraphicsGeometryFor(GraphicsMeans means, const WindowMetrics& w
                                      const GraphicsGeometry& previous);
 
 // A whole-factor scale for a picture of width x height pixels: each picture pixel Zoom x Zoom screen
-// pixels, or each screen pixel the highest index of a Shrink x Shrink block of the picture.
+// pixels, or each screen pixel the highest index of a Shrink x Shrink block of the picture; the image
+// it makes, in screen pixels, and the cells that takes.
 struct PictureScale {
   int Shrink = 1, Zoom = 1;
+  int ImageWidth = 0, ImageHeight = 0;
+  int Columns = 0, Rows = 0;
 };
 // Pixel modes, in columns x rows cells of the window's cell size and within its image limits: the
 // largest zoom that fits, or where even 1:1 does not, the smallest shrink.

@@ -14,34 +14,24 @@ bool PixelMeans(GraphicsMeans means, const WindowMetrics& w) {
   return means != GraphicsMeans::Blocks && w.CellWidth > 0 && w.CellHeight > 0;
 }
 
-struct Fit {
-  bool Fits = false;
-  int Shrink = 1, Zoom = 1, Columns = 0, Rows = 0, ImageWidth = 0, ImageHeight = 0;
-};
-
-// A picture of width x height pixels in columns x rows cells, the last row kept for the caption.
-Fit FitPicture(bool pixels, const WindowMetrics& w, int columns, int rows, int width, int height) {
-  Fit f;
+// A picture of width x height pixels in columns x rows cells, the last row kept for the caption;
+// Columns 0 where it does not fit.
+PictureScale FitPicture(bool pixels, const WindowMetrics& w, int columns, int rows, int width, int height) {
+  PictureScale f;
   int pictureRows = rows - CaptionRows;
   if (columns < 1 || pictureRows < 1 || width < 1 || height < 1) return f;
   if (pixels) {
-    PictureScale scale = PixelScale(width, height, w, columns, pictureRows);
-    f.Shrink = scale.Shrink;
-    f.Zoom = scale.Zoom;
-    f.ImageWidth = CeilDiv(width, f.Shrink) * f.Zoom;
-    f.ImageHeight = CeilDiv(height, f.Shrink) * f.Zoom;
-    f.Columns = CeilDiv(f.ImageWidth, w.CellWidth);
-    f.Rows = CeilDiv(f.ImageHeight, w.CellHeight);
+    f = PixelScale(width, height, w, columns, pictureRows);
   } else {
     f.Shrink = BlockShrink(width, height, columns, pictureRows);
     f.Columns = CeilDiv(width, f.Shrink);
     f.Rows = CeilDiv(height, 2 * f.Shrink);
   }
-  f.Fits = f.Columns <= columns && f.Rows <= pictureRows;
+  if (f.Columns > columns || f.Rows > pictureRows) f.Columns = f.Rows = 0;
   return f;
 }
 
-bool WorthIt(const Fit& f) { return f.Fits && f.Shrink <= LiveMostShrink; }
+bool WorthIt(const PictureScale& f) { return f.Columns > 0 && f.Shrink <= LiveMostShrink; }
 
 }  // namespace
 
@@ -53,7 +43,7 @@ LiveLayout LiveLayoutFor(GraphicsMeans means, const WindowMetrics& window, bool 
   if (!wanted || TerminalTooSmall(width, height)) return l;
   bool pixels = PixelMeans(means, window);
 
-  Fit beside = FitPicture(pixels, window, width - TextColumns - GapColumns, height, LiveRoomWidth, LiveRoomHeight);
+  PictureScale beside = FitPicture(pixels, window, width - TextColumns - GapColumns, height, LiveRoomWidth, LiveRoomHeight);
   if (WorthIt(beside)) {
     l.Room = l.Beside = true;
     l.TextColumn = (width - (TextColumns + GapColumns + beside.Columns)) / 2;
@@ -62,7 +52,7 @@ LiveLayout LiveLayoutFor(GraphicsMeans means, const WindowMetrics& window, bool 
     l.RoomRows = height;
     return l;
   }
-  Fit below = FitPicture(pixels, window, width, height - rows - GapRows, LiveRoomWidth, LiveRoomHeight);
+  PictureScale below = FitPicture(pixels, window, width, height - rows - GapRows, LiveRoomWidth, LiveRoomHeight);
   if (WorthIt(below)) {
     l.Room = true;
     l.TextRow = (height - (rows + GapRows + below.Rows + CaptionRows)) / 2;
@@ -85,8 +75,8 @@ GraphicsGeometry LiveViewGeometry(GraphicsMeans means, const WindowMetrics& wind
   g.ViewWidth = std::clamp(width, 0, GraphicsWidth);
   g.ViewHeight = std::clamp(height, 0, GraphicsHeight);
   if (!layout.Room) return g;
-  Fit f = FitPicture(pixels, window, layout.RoomColumns, layout.RoomRows, g.ViewWidth, g.ViewHeight);
-  if (!f.Fits) return g;
+  PictureScale f = FitPicture(pixels, window, layout.RoomColumns, layout.RoomRows, g.ViewWidth, g.ViewHeight);
+  if (f.Columns == 0) return g;
   g.Shrink = f.Shrink;
   g.Zoom = f.Zoom;
   g.Columns = f.Columns;

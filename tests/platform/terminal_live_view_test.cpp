@@ -3,6 +3,7 @@
 #include <string>
 
 #include "emulated_terminal.h"
+#include "live_picture.h"
 #include "platform/scripted_device.h"
 #include "platform/terminal_live_view.h"
 
@@ -91,25 +92,13 @@ TEST(LiveLayout, APictureLargerThanTheGridShrinksWithinTheSameRoom) {
   EXPECT_EQ(wide.Rows, 20);
 }
 
-// A device whose text screen is a frame and whose live view holds a picture with a white border,
-// grey dots and one red pixel per block of four.
+// A device whose text screen has a character and colours in every cell, and a live view.
 void FillDevice(ScriptedDevice& d) {
   for (int r = 0; r < TextRows; ++r)
     for (int c = 0; c < TextColumns; ++c) d.Text[r][c] = TextCell{uint8_t('A' + (r + c) % 26), uint8_t(r % 16), uint8_t(c % 8)};
   d.CursorColumn = 3;
   d.CursorRow = 3;
-  LiveView& v = d.Live;
-  v.Shown = true;
-  v.Width = 256;
-  v.Height = 192;
-  v.Palette[18] = {48, 48, 48};
-  v.Palette[19] = {63, 0, 0};
-  v.Palette[22] = {63, 63, 63};
-  for (int y = 0; y < 192; ++y)
-    for (int x = 0; x < 256; ++x)
-      v.Pixels[y * GraphicsWidth + x] = x < 2 || y < 2 || x > 253 || y > 189 ? 22 : (x * 7 + y * 3) % 11 == 0 ? 18 : 0;
-  v.Pixels[100 * GraphicsWidth + 101] = 19;
-  v.Caption = "LEVEL 1 SINGLEPLAYER  01  128X57";
+  DrawLivePicture(d.Live, 2);
 }
 
 TEST(LiveView, TheTextScreensCellsAreTheSameWithTheViewBesideOrBelowIt) {

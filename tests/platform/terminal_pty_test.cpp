@@ -182,6 +182,18 @@ struct PtyProgram {
   }
 };
 
+// The window resized, as the terminal and the emulator that reads it see it.
+void Resize(PtyProgram& p, int w, int h) {
+  winsize ws{};
+  ws.ws_col = uint16_t(w);
+  ws.ws_row = uint16_t(h);
+  ioctl(p.master, TIOCSWINSZ, &ws);
+  vterm_set_size(p.screen.vt, h, w);
+  p.width = w;
+  p.height = h;
+  p.Signal(SIGWINCH);
+}
+
 TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
   PtyProgram p("keys");
   ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
@@ -316,16 +328,7 @@ TEST(TerminalPty, CtrlZStopsWithTheTerminalRestoredAndResumesWithARedraw) {
 TEST(TerminalPty, ATooSmallTerminalShowsANoticeAndKeepsTheKeysForLater) {
   PtyProgram p("keys");
   ASSERT_TRUE(p.WaitForText("READY"));
-  auto resize = [&](int w, int h) {
-    winsize ws{};
-    ws.ws_col = uint16_t(w);
-    ws.ws_row = uint16_t(h);
-    ioctl(p.master, TIOCSWINSZ, &ws);
-    vterm_set_size(p.screen.vt, h, w);
-    p.width = w;
-    p.height = h;
-    p.Signal(SIGWINCH);
-  };
+  auto resize = [&](int w, int h) { Resize(p, w, h); };
   // 80x24 is large enough: everything but the status line (the version).
   resize(80, 24);
   ASSERT_TRUE(p.WaitFor([&] { return p.screen.Row(2, 80).rfind("READY ", 0) == 0; })) << p.ScreenText();
@@ -504,17 +507,6 @@ TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
 }
 
 // --- the live view beside the text screen ---
-
-void Resize(PtyProgram& p, int w, int h) {
-  winsize ws{};
-  ws.ws_col = uint16_t(w);
-  ws.ws_row = uint16_t(h);
-  ioctl(p.master, TIOCSWINSZ, &ws);
-  vterm_set_size(p.screen.vt, h, w);
-  p.width = w;
-  p.height = h;
-  p.Signal(SIGWINCH);
-}
 
 // An environment variable for the programs started while it lives.
 struct ScopedEnv {
