@@ -128,6 +128,14 @@ void OnExit() {
   std::abort();
 }
 
+// The kitty images on the screen deleted, as every way out does before the terminal is given back
+// (a terminal that keeps images across the alternate screen would keep them otherwise).
+void DeleteKittyImages(const Session& s) {
+  if (s.Means != GraphicsMeans::Kitty) return;
+  if (s.ImageShown) WriteAll(TerminalOutputFd, KittyDeleteImage());
+  if (s.LiveImageShown) WriteAll(TerminalOutputFd, KittyDeleteImage(KittyLiveImageId));
+}
+
 // --- signals, outside their handlers ---
 
 void Suspend(Session& s) {
@@ -151,6 +159,7 @@ void ServiceSignals(Session& s) {
       } catch (...) {
       }
     }
+    DeleteKittyImages(s);
     GiveBackTerminal();
     RestoreSignalHandlers();
     s.Closed = true;
@@ -411,8 +420,10 @@ std::string TextFrame(Session& s, const Device& d) {
   std::string out;
   if (s.LiveImageShown && (!image || !(g == s.LiveGeometry) ||
                            std::memcmp(d.Live.Palette, s.ShownLive.Palette, sizeof d.Live.Palette) != 0)) {
-    if (s.Means == GraphicsMeans::Kitty) out += KittyDeleteImage(KittyLiveImageId);
-    else s.Render.Valid = false;
+    if (s.Means == GraphicsMeans::Kitty)
+      out += KittyDeleteImage(KittyLiveImageId);
+    else
+      s.Render.Valid = false;  // only an erase takes a sixel image away
     s.LiveImageShown = false;
   }
   bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height;
@@ -607,8 +618,7 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   Session* s = Current;
   if (!s || s->Closed) return;
   s->Closed = true;
-  if (s->ImageShown && s->Means == GraphicsMeans::Kitty) WriteAll(TerminalOutputFd, KittyDeleteImage());
-  if (s->LiveImageShown && s->Means == GraphicsMeans::Kitty) WriteAll(TerminalOutputFd, KittyDeleteImage(KittyLiveImageId));
+  DeleteKittyImages(*s);
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);

@@ -678,6 +678,17 @@ TEST(TerminalPty, TheLiveViewInKittyIsPlacedOnceEditedAndDeleted) {
   size_t deleted = p.output.find("\x1b_Ga=d,d=I,q=2,i=7287\x1b\\", before);
   EXPECT_NE(deleted, std::string::npos);
   EXPECT_LT(deleted, p.output.rfind("\x1b[?1049l"));
+
+  // Ended by a signal, the same.
+  PtyProgram killed("live", PtyProgram::Kitty, 160, 40);
+  ASSERT_TRUE(killed.WaitFor([&] { return killed.output.find("i=7287") != std::string::npos; }));
+  killed.Pump(100);
+  before = killed.output.size();
+  killed.Signal(SIGTERM);
+  EXPECT_EQ(killed.Wait(), 128 + SIGTERM);
+  deleted = killed.output.find("\x1b_Ga=d,d=I,q=2,i=7287\x1b\\", before);
+  EXPECT_NE(deleted, std::string::npos);
+  EXPECT_LT(deleted, killed.output.rfind("\x1b[?1049l"));
 }
 
 // In sixel: the image whole at the view's cell, then small images of the changed cells over it, nothing
