@@ -1,7 +1,8 @@
 // What the live view costs on the wire: the object editor of the level with a dozen walls, run on the
 // terminal device in a pty whose "terminal" answers the probe as half-blocks, kitty or sixel; bytes
 // for a menu marker move and for each answered prompt of a begin point (two prompts: its column, its
-// row), with the view on and with TUNNELIX_LIVE=off. Figures, never gates.
+// row), with the view on and with TUNNELIX_LIVE=off; and the time the view's hook takes. Figures,
+// never gates.
 #include <benchmark/benchmark.h>
 
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "bench_level.h"
+#include "console/console.h"
 #include "document/state.h"
 #include "editors/objects_editor.h"
 #include "platform/terminal_device.h"
@@ -130,5 +132,28 @@ void LiveViewBytes(benchmark::State& st) {
   st.counters["answer2_off"] = double(off.SecondAnswer);
 }
 BENCHMARK(LiveViewBytes)->DenseRange(0, int(std::size(Modes)) - 1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The hook's own cost at each presentation: with the document as it was (a comparison), and after an
+// answer moved a wall (a new picture and caption).
+void RefreshUnchanged(benchmark::State& st) {
+  MakeWallsLevel();
+  ShowLiveLevel(1, 3);
+  static LiveView view;
+  RefreshLiveView(view);
+  for (auto _ : st) RefreshLiveView(view);
+}
+BENCHMARK(RefreshUnchanged)->Unit(benchmark::kMicrosecond);
+
+void RefreshAfterAnAnswer(benchmark::State& st) {
+  MakeWallsLevel();
+  ShowLiveLevel(1, 3);
+  static LiveView view;
+  int dx = 1;
+  for (auto _ : st) {
+    LevelAt(1).Objects[3].X1 = uint8_t(LevelAt(1).Objects[3].X1 + (dx = -dx));
+    RefreshLiveView(view);
+  }
+}
+BENCHMARK(RefreshAfterAnAnswer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
