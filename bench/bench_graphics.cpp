@@ -16,7 +16,7 @@
 #include <fstream>
 #include <string>
 
-#include "document/new_level.h"
+#include "bench_level.h"
 #include "document/state.h"
 #include "platform/scripted_device.h"
 #include "process_clock.h"
@@ -40,21 +40,7 @@ constexpr int Object = 3;  // a short LINE whose end point the placement steps m
 ScriptedDevice& PlacementScreen() {
   static ScriptedDevice device;
   SetDevice(&device);
-  ResetState();
-  Header().SingleCount = 0;
-  Header().MultiCount = 1;
-  Header().LevelCount = 1;
-  Level& lv = LevelAt(1);
-  SetCreationValues(lv, LevelCategory::Multiplayer, 1);
-  const LevelObject walls[] = {
-      {ObjLine, 10, 10, 100, 40},  {ObjFatLine, 20, 50, 60, 20}, {ObjLine, 70, 30, 78, 34},
-      {ObjBar, 30, 12, 50, 6},     {ObjCircle, 90, 20, 6, 0},    {ObjLine, 110, 5, 110, 50},
-      {ObjBar, 5, 44, 40, 3},      {ObjCircle, 64, 40, 3, 0},    {ObjFatLine, 100, 50, 120, 8},
-      {ObjLine, 3, 3, 124, 53},    {ObjBar, 80, 48, 100, 2},     {ObjCircle, 20, 30, 4, 0},
-  };
-  lv.ObjectCount = uint8_t(std::size(walls));
-  for (size_t k = 0; k < std::size(walls); ++k) lv.Objects[k + 1] = walls[k];
-  State.CurrentLevel = 1;
+  MakeWallsLevel();
   EnterGraphics();
   RenderLevel(Object, ScreenSurface());
   MarkObject(Object, MarkOn);
@@ -223,12 +209,6 @@ void BlinkBlocks(benchmark::State& st) {
 BENCHMARK(BlinkBlocks)->Unit(benchmark::kMillisecond);
 
 // --- an open preview with nothing happening: the CPU it costs and the bytes it sends ---
-
-int64_t NowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 constexpr int IdleSeconds = 10;
 

@@ -221,15 +221,23 @@ int MeasureLevelBlock() {
   return 1 + SpriteSizeOf(Header().DefaultSprite) + sums.Sp + 1 + EndCodeLength() + sums.Mp + sums.Race + sums.Ctf;
 }
 
-uint16_t MeasureCompiledData() {
+namespace {
+
+// Where the end routine starts in the level block: after the default sprite and the singleplayer records.
+int EndCodeOffset(const Sums& sums) { return 1 + SpriteSizeOf(Header().DefaultSprite) + sums.Sp; }
+
+}  // namespace
+
+int CompiledDataBytes() {
   const LevelFileHeader& h = Header();
-  RecordPlan p = PlanRecords();
-  Sums sums = SumsOf(p);
-  int x = 1 + SpriteSizeOf(h.DefaultSprite) + sums.Sp;
-  BuildEndCode(uint16_t(BlockAddress + 1 + x));
-  int length = x + h.EndCode.Length + sums.Mp + sums.Race + sums.Ctf + h.Title.Size() + h.Description.Size() +
-               53 + 5 * HiscoreEntries();
-  return uint16_t(length);
+  Sums sums = SumsOf(PlanRecords());
+  return EndCodeOffset(sums) + EndCodeLength() + sums.Mp + sums.Race + sums.Ctf + h.Title.Size() +
+         h.Description.Size() + 53 + 5 * HiscoreEntries();
+}
+
+uint16_t MeasureCompiledData() {
+  BuildEndCode(uint16_t(BlockAddress + 1 + EndCodeOffset(SumsOf(PlanRecords()))));
+  return uint16_t(CompiledDataBytes());
 }
 
 void WriteCompiledData(std::string& out) {

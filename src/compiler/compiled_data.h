@@ -8,6 +8,8 @@
 
 // The data-section length L = C + 18 of the variable file. Rebuilds EndCode first.
 uint16_t MeasureCompiledData();
+// The same length with EndCode as the rebuild will make it, leaving the document as it is.
+int CompiledDataBytes();
 // Appends the C bytes of level data. Run right after MeasureCompiledData.
 void WriteCompiledData(std::string& out);
 // The size of level n's compiled record in its current category, modulo 256 (what CompiledSize holds).

@@ -99,6 +99,10 @@ void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 void DrawScreenFrame();
 void DrawHeading(uint8_t kind, std::string_view heading);
 void CloseHelpBox();
+// The level pictured beside the screen where the window has room (0: none), with object `highlight`
+// on top as the preview highlights it. DrawHeading clears it: a screen that works on one level asks
+// for it again after its heading.
+void ShowLiveLevel(int level, int16_t highlight = 0);
 
 // --- menus and prompts ----------------------------------------------------------------------------
 constexpr uint8_t MenuSpace = 10;

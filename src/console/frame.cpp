@@ -57,7 +57,13 @@ void CloseHelpBox() {
   SetOutputArea(MarkerColumn);
 }
 
+void ShowLiveLevel(int level, int16_t highlight) {
+  State.LiveLevel = uint8_t(level >= 1 && level <= MaxLevels ? level : 0);
+  State.LiveHighlight = highlight;
+}
+
 void DrawHeading(uint8_t kind, std::string_view heading) {
+  ShowLiveLevel(0);
   CloseHelpBox();
   PutCell(41, 2, VerticalRule, TextColour, kind == PanelNone ? Black : BarColour);
 

@@ -25,6 +25,8 @@ struct ProgramState {
   uint8_t BallsListTop;
   uint8_t LevelsListNumbering;   // ListNumbering: how the levels list numbers its entries
   Level SpareLevel;              // where a level waits while the others move past it
+  uint8_t LiveLevel;             // the level pictured beside the screen where the window has room; 0: none
+  int16_t LiveHighlight;         // the object drawn on top in that picture; 0: none
   ConsoleModel Console;
 };
 

@@ -67,6 +67,7 @@ void EditBalls() {
     const int count = BallsIn(level) + FirstBallItem - 1;
     const int columns = count > MenuRows ? 2 : 1;
     DrawHeading(PanelBalls, "EDIT BALLS IN LEVEL #" + IntToStr(n));
+    ShowLiveLevel(n);
     WriteBallsItems(level, count, columns);
     const uint8_t choice = ChooseMenuItem(uint8_t(count), HelpNone, uint8_t(columns));
     if (choice == MenuBack) return;

@@ -75,6 +75,7 @@ void LevelEditor() {
     if (single) level.Name.Set(ZeroPad(n, 2));
     level.CompiledSize = MeasureLevelRecord(n);
     DrawHeading(PanelLevelFacts, "EDIT LEVEL #" + IntToStr(n));
+    ShowLiveLevel(n);
     WriteLevelItems(level, single);
     switch (ChooseMenuItem(9, HelpNone)) {
       case 1:

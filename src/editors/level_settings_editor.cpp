@@ -93,6 +93,7 @@ void EditLevelSettings() {
   for (;;) {
     const LevelCategory category = CategoryOf(Header(), n);
     DrawHeading(PanelLevelFacts, "LEVEL #" + IntToStr(n) + " SETTINGS");
+    ShowLiveLevel(n);
     WriteSettingsItems(level, category);
     switch (ChooseMenuItem(4, HelpNone)) {
       case 1: EditFirstItem(level, category); break;

@@ -46,6 +46,7 @@ void CopyItem() {
 void MoveItem() {
   int source = PromptNumber("MOVE WHICH LEVEL", "0=CANCEL", 0, 0, LevelCountLimit());
   if (source == 0) return;
+  ShowLiveLevel(source);
   int destination = PromptNumber("NEW LEVEL NUMBER", "ENTER 0 TO CANCEL", 0, 0, LevelCountLimit());
   State.CurrentLevel = uint8_t(destination);
   if (destination != 0) MoveLevel(source, destination);
@@ -55,6 +56,7 @@ void DeleteItem() {
   int n = PromptNumber("DELETE WHICH LEVEL", "0=CANCEL", 0, 0, LevelCountLimit());
   State.CurrentLevel = uint8_t(n);
   if (n == 0) return;
+  ShowLiveLevel(n);
   int confirmation = PromptNumber("PLEASE CONFIRM LEVEL TO *REMOVE*", "ENTER 0 TO CANCEL", 0, 0, LevelCountLimit());
   if (confirmation == n) DeleteLevel(n);
 }
@@ -72,6 +74,7 @@ void PreviewItem() {
 void LevelsListEditor() {
   for (;;) {
     DrawHeading(PanelLevels, "EDIT LEVELS");
+    ShowLiveLevel(State.CurrentLevel);  // the level the last answer named
     WriteLevelsItems();
     uint8_t choice = ChooseMenuItem(9, HelpLevels);
     if (choice == MenuBack) return;

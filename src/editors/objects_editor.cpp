@@ -41,6 +41,7 @@ void DeleteItem(Level& level) {
   const int16_t count = int16_t(ObjectsIn(level));
   const int k = PromptNumber("DELETE WHICH OBJECT", "0=CANCEL", 0, 0, count);
   if (k == 0) return;
+  ShowLiveLevel(State.CurrentLevel, int16_t(k));
   const int confirmation = PromptNumber("PLEASE CONFIRM OBJECT TO *REMOVE*", "ENTER 0 TO CANCEL", 0, 0, count);
   if (confirmation == k) RemoveObject(level, k);
 }
@@ -138,6 +139,7 @@ void EditObject(int k) {
   LevelObject& o = level.Objects[k];
   for (;;) {
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
+    ShowLiveLevel(n, int16_t(k));  // the object on top, as its preview shows it
     WriteObjectItems(o, o.Type);
     switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects)) {
       case 1: SetObjectType(level, k, PromptObjectType()); break;
@@ -157,6 +159,7 @@ void EditObjects() {
   Level& level = CurrentLevelRecord();
   for (;;) {
     DrawHeading(PanelObjects, "EDIT LEVEL OBJECTS");
+    ShowLiveLevel(State.CurrentLevel);
     WriteListItems(level);
     const bool any = ObjectsIn(level) > 0;
     switch (ChooseMenuItem(5, HelpObjects)) {

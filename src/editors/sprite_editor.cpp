@@ -35,6 +35,7 @@ void SpriteEditor() {
   Level& level = CurrentLevelRecord();
   for (;;) {
     DrawHeading(PanelNone, "EDIT SPRITE");
+    ShowLiveLevel(State.CurrentLevel);
     WriteSpriteItems(level);
     const int rows = RowsShown(level.SpriteSize);
     const uint8_t choice = ChooseMenuItem(uint8_t(rows + FirstRowItem - 1), HelpNone);

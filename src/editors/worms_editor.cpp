@@ -51,6 +51,7 @@ void EditWorms() {
   for (;;) {
     const int worms = CategoryOf(Header(), n) == LevelCategory::Singleplayer ? 1 : MaxWorms;
     DrawHeading(PanelNone, "EDIT WORMS IN LEVEL #" + IntToStr(n));
+    ShowLiveLevel(n);
     WriteWormItems(level, worms);
     const uint8_t choice = ChooseMenuItem(uint8_t(2 * worms), HelpWorms);
     if (choice == MenuBack) return;

@@ -37,6 +37,7 @@ std::string PastedKeys(std::string_view pasted, PasteTarget reader) {
 }
 
 std::string (*TerminationHook)(int signal) = nullptr;
+void (*LiveViewHook)(LiveView& view) = nullptr;
 
 namespace {
 Device* current = nullptr;

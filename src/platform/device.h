@@ -56,6 +56,18 @@ enum class PasteTarget : uint8_t { None, Line, Number };
 // elsewhere (outside a prompt a paste is dropped whole).
 std::string PastedKeys(std::string_view pasted, PasteTarget reader);
 
+// The level beside the text screen (the live view), where the window has room for it: the part
+// Width x Height from the top-left of a 320x200 picture of palette indices, its palette, and a line
+// of code page 437 text under it. Text mode only; LiveViewHook keeps it up to date.
+struct LiveView {
+  bool Shown = false;
+  int Width = 0, Height = 0;
+  uint8_t Pixels[GraphicsWidth * GraphicsHeight] = {};
+  PaletteEntry Palette[256] = {};
+  std::string Caption;
+  std::string Source;  // what the hook made the picture from, so that it can tell when nothing changed
+};
+
 struct MouseState {
   int X = 0;  // 0..319
   int Y = 0;  // 0..199
@@ -86,6 +98,8 @@ class Device {
   std::string StatusLine;
   int FollowX = NoPoint, FollowY = NoPoint;
 
+  LiveView Live;
+
   // Text mode: clears the screen and restores the standard text palette.
   virtual void SetTextMode();
   // Graphics mode: clears the 320x200 surface to index 0, the status line and the followed point.
@@ -112,6 +126,11 @@ class Device {
 // Called once when a termination signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT ...) ends the program, outside the signal handler and before
 // the terminal is restored; returns a line for standard error (empty for none). Set by main().
 extern std::string (*TerminationHook)(int signal);
+
+// Called by the device in text mode before it presents, where the window has room for the live view
+// (a test device: at every wait): brings the view up to date from the document, or sets Shown to
+// false for an empty room. Set by main(); none: the room stays empty.
+extern void (*LiveViewHook)(LiveView& view);
 
 // The standard VGA text colours 0..15 as 6-bit intensities.
 extern const PaletteEntry StandardTextPalette[16];

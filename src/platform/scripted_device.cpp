@@ -64,9 +64,19 @@ void ScriptedDevice::Record(WaitKind wait) {
   shot.StatusLine = StatusLine;
   shot.FollowX = FollowX;
   shot.FollowY = FollowY;
+  if (Mode == VideoMode::Text && LiveViewHook) {
+    LiveViewHook(Live);
+    if (Live.Shown) {
+      shot.LivePixels.assign(Live.Pixels, Live.Pixels + sizeof Live.Pixels);
+      shot.LiveWidth = Live.Width;
+      shot.LiveHeight = Live.Height;
+      shot.LiveCaption = Live.Caption;
+    }
+  }
   if (wait != WaitKind::ReadKey && !Snapshots.empty()) {
     Snapshot& last = Snapshots.back();
     if (last.Wait != WaitKind::ReadKey && last.Mode == shot.Mode && last.Pixels == shot.Pixels &&
+        last.LivePixels == shot.LivePixels && last.LiveCaption == shot.LiveCaption &&
         std::memcmp(last.Cells, shot.Cells, sizeof shot.Cells) == 0 &&
         std::memcmp(last.Palette, shot.Palette, sizeof shot.Palette) == 0 &&
         last.CursorColumn == shot.CursorColumn && last.CursorRow == shot.CursorRow &&

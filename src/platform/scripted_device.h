@@ -1,6 +1,7 @@
 // The device for tests: keys and mouse events come from a script, and what would have been shown is
 // recorded each time the program waits (ReadKey, KeyPressed, Delay, ReadMouse), so that polling
-// screens and the graphics screens can be tested as well as the menus.
+// screens and the graphics screens can be tested as well as the menus. In text mode it asks
+// LiveViewHook (where one is set) for the live view each time, as a terminal with room for it would.
 #pragma once
 
 #include <deque>
@@ -29,6 +30,11 @@ struct Snapshot {
   bool CursorVisible;
   std::string StatusLine;  // graphics mode: the line under the picture, and the point kept in sight
   int FollowX, FollowY;
+  // Text mode with LiveViewHook set: the live view's 320x200 picture (empty when the room stayed
+  // empty), the part of it shown and its caption.
+  std::vector<uint8_t> LivePixels;
+  int LiveWidth = 0, LiveHeight = 0;
+  std::string LiveCaption;
   int Repeats = 1;  // polling waits in a row (of any kind) that saw exactly this are recorded once
 };
 

@@ -18,6 +18,7 @@
 #include "platform/terminal_farewell.h"
 #include "platform/terminal_graphics.h"
 #include "platform/terminal_keys.h"
+#include "platform/terminal_live_view.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_tty.h"
 
@@ -56,6 +57,12 @@ struct Session {
   bool ImagePending = false;  // sixel: a change waits for its turn
   int64_t LastImageMs = -1000;
   IndexedImage ShownImage;
+  // The live view beside the text screen: whether the window has room for it now, where it was shown,
+  // whether its image (kitty, sixel) is on the screen and what that holds.
+  LiveLayout Layout;
+  GraphicsGeometry LiveGeometry;
+  bool LiveImageShown = false;
+  IndexedImage LiveImage;
   // The mouse: reporting is on while a graphics screen is open. Once the program has set the
   // position, the pointer is a virtual one that real motion moves by its delta.
   bool MouseReporting = false;
@@ -73,6 +80,7 @@ struct Session {
   VideoMode ShownMode = VideoMode::Text;
   std::string ShownStatus;
   int ShownFollow[2] = {};
+  LiveView ShownLive;  // Shown: the view was drawn (there was room and a picture)
   std::terminate_handler PreviousTerminate = nullptr;
 };
 Session* Current = nullptr;
@@ -92,6 +100,7 @@ void Take(Session& s) {
   s.Render.CursorShown = 0;
   s.MouseReporting = false;  // taking the terminal resets it
   s.ImageShown = false;
+  s.LiveImageShown = false;
 }
 
 void ReadSize(Session& s) {
@@ -119,6 +128,14 @@ void OnExit() {
   std::abort();
 }
 
+// The kitty images on the screen deleted, as every way out does before the terminal is given back
+// (a terminal that keeps images across the alternate screen would keep them otherwise).
+void DeleteKittyImages(const Session& s) {
+  if (s.Means != GraphicsMeans::Kitty) return;
+  if (s.ImageShown) WriteAll(TerminalOutputFd, KittyDeleteImage());
+  if (s.LiveImageShown) WriteAll(TerminalOutputFd, KittyDeleteImage(KittyLiveImageId));
+}
+
 // --- signals, outside their handlers ---
 
 void Suspend(Session& s) {
@@ -142,6 +159,7 @@ void ServiceSignals(Session& s) {
       } catch (...) {
       }
     }
+    DeleteKittyImages(s);
     GiveBackTerminal();
     RestoreSignalHandlers();
     s.Closed = true;
@@ -158,7 +176,24 @@ void ServiceSignals(Session& s) {
     ReadSize(s);
     s.Render.Valid = false;
     s.LastInputMs = NowMs();  // shown at the new size at once, as after any input
+    if (s.Means == GraphicsMeans::Sixel && s.Features.Sixel && s.IsTerminal) {
+      std::string_view query = SixelImageSizeQuery();
+      WriteAll(TerminalOutputFd, query.data(), query.size());
+    }
   }
+}
+
+// Answers that come after the probe: the largest sixel image asked again after a resize. A new size
+// draws the screen anew, the images at the scale it allows.
+void TakeLateReplies(Session& s) {
+  std::vector<std::string> sizes;
+  for (const std::string& r : s.Decoder.Replies)
+    if (r.size() > 3 && r.back() == 'S') sizes.push_back(r);
+  s.Decoder.Replies.clear();
+  if (sizes.empty()) return;
+  int width = s.Features.SixelMaxWidth, height = s.Features.SixelMaxHeight;
+  ReadProbeReplies(sizes, s.Features);
+  if (width != s.Features.SixelMaxWidth || height != s.Features.SixelMaxHeight) s.Render.Valid = false;
 }
 
 // --- the mouse ---
@@ -215,6 +250,11 @@ void FollowMode(Session& s, const Device& d) {
     s.Render.Valid = false;  // the full redraw's erase takes a sixel image away with the text
     s.ImageShown = false;
   }
+  if (graphics && s.LiveImageShown) {
+    if (s.Means == GraphicsMeans::Kitty) out += KittyDeleteImage(KittyLiveImageId);
+    s.Render.Valid = false;
+    s.LiveImageShown = false;
+  }
   if (!graphics) s.Geometry = GraphicsGeometry{};
   if (!out.empty()) WriteAll(TerminalOutputFd, out);
 }
@@ -258,6 +298,51 @@ bool TextTooSmall(const Session& s, const Device& d) {
   return d.Mode == VideoMode::Text && TerminalTooSmall(s.Width, s.Height);
 }
 
+WindowMetrics Window(const Session& s) {
+  WindowMetrics window{s.Width, s.Height, s.CellWidth, s.CellHeight};
+  if (s.Means == GraphicsMeans::Sixel) {
+    window.MaxImageWidth = s.Features.SixelMaxWidth;
+    window.MaxImageHeight = s.Features.SixelMaxHeight;
+  }
+  return window;
+}
+
+// Text mode: where the text screen and the live view go, and the view brought up to date where the
+// window has room for it.
+void RefreshLiveView(Session& s, Device& d) {
+  bool wanted = d.Mode == VideoMode::Text && s.Features.LiveView && LiveViewHook;
+  s.Layout = LiveLayoutFor(s.Means, Window(s), wanted);
+  if (s.Layout.Room) LiveViewHook(d.Live);
+}
+
+bool LiveShown(const Session& s, const Device& d) { return s.Layout.Room && d.Live.Shown; }
+
+bool SameLiveView(const Session& s, const Device& d) {
+  const LiveView& shown = s.ShownLive;
+  const LiveView& live = d.Live;
+  if (LiveShown(s, d) != shown.Shown) return false;
+  if (!shown.Shown) return true;
+  if (live.Width != shown.Width || live.Height != shown.Height || live.Caption != shown.Caption ||
+      std::memcmp(live.Palette, shown.Palette, sizeof live.Palette) != 0)
+    return false;
+  for (int y = 0; y < std::min(live.Height, GraphicsHeight); ++y)
+    if (std::memcmp(live.Pixels + y * GraphicsWidth, shown.Pixels + y * GraphicsWidth,
+                    size_t(std::clamp(live.Width, 0, GraphicsWidth))) != 0)
+      return false;
+  return true;
+}
+
+void RememberLiveView(Session& s, const Device& d) {
+  LiveView& shown = s.ShownLive;
+  shown.Shown = LiveShown(s, d);
+  if (!shown.Shown) return;
+  shown.Width = d.Live.Width;
+  shown.Height = d.Live.Height;
+  shown.Caption = d.Live.Caption;
+  std::memcpy(shown.Palette, d.Live.Palette, sizeof shown.Palette);
+  std::memcpy(shown.Pixels, d.Live.Pixels, sizeof shown.Pixels);
+}
+
 bool Unchanged(const Session& s, const Device& d) {
   if (!s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height) return false;
   if (d.Mode != s.ShownMode || d.CursorColumn != s.ShownCursor[0] || d.CursorRow != s.ShownCursor[1] ||
@@ -266,7 +351,7 @@ bool Unchanged(const Session& s, const Device& d) {
   if (d.Mode == VideoMode::Graphics)
     return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0 &&
            d.StatusLine == s.ShownStatus && d.FollowX == s.ShownFollow[0] && d.FollowY == s.ShownFollow[1];
-  return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0;
+  return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0 && SameLiveView(s, d);
 }
 
 void Remember(Session& s, const Device& d) {
@@ -282,6 +367,7 @@ void Remember(Session& s, const Device& d) {
     s.ShownFollow[1] = d.FollowY;
   } else {
     std::memcpy(s.ShownText, d.Text, sizeof d.Text);
+    RememberLiveView(s, d);
   }
 }
 
@@ -290,11 +376,7 @@ void Remember(Session& s, const Device& d) {
 // else (kitty) only the changed rectangles or (sixel) whole again, at most SixelIntervalMs apart
 // unless `waiting` (a blocking read follows).
 std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
-  WindowMetrics window{s.Width, s.Height, s.CellWidth, s.CellHeight};
-  if (s.Means == GraphicsMeans::Sixel) {
-    window.MaxImageWidth = s.Features.SixelMaxWidth;
-    window.MaxImageHeight = s.Features.SixelMaxHeight;
-  }
+  WindowMetrics window = Window(s);
   GraphicsGeometry g = GraphicsGeometryFor(s.Means, window, d.FollowX, d.FollowY, s.Geometry);
   bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height ||
               !(g == s.Geometry) || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0;
@@ -324,19 +406,68 @@ std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
   return out;
 }
 
-void Present(Session& s, const Device& d, bool waiting = true) {
+// The text screen where the layout puts it, and the live view: its cells (half-blocks, or blank under
+// an image, and the caption) through the text renderer, then its image. An image that goes or moves
+// is deleted (kitty) or erased with a full redraw (sixel, which only an erase takes away); one that
+// stays gets only its changed rectangles (kitty frame edits, small sixel images over it). The cursor
+// is hidden while an image is drawn, and put back where the text screen has it afterwards.
+std::string TextFrame(Session& s, const Device& d) {
+  const LiveLayout& layout = s.Layout;
+  bool shown = LiveShown(s, d);
+  GraphicsGeometry g = shown ? LiveViewGeometry(s.Means, Window(s), layout, d.Live.Width, d.Live.Height) : GraphicsGeometry{};
+  shown = shown && g.Columns > 0;
+  bool image = shown && g.Means != GraphicsMeans::Blocks;
+  std::string out;
+  if (s.LiveImageShown && (!image || !(g == s.LiveGeometry) ||
+                           std::memcmp(d.Live.Palette, s.ShownLive.Palette, sizeof d.Live.Palette) != 0)) {
+    if (s.Means == GraphicsMeans::Kitty)
+      out += KittyDeleteImage(KittyLiveImageId);
+    else
+      s.Render.Valid = false;  // only an erase takes a sixel image away
+    s.LiveImageShown = false;
+  }
+  bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height;
+  TermGrid grid = ComposeTextScreen(d, s.Width, s.Height, s.Options.Depth, layout.TextColumn, layout.TextRow);
+  if (shown) PutLiveView(grid, d.Live, g, s.Options.Depth);
+  out += RenderFrame(grid, s.Render, s.Options);
+  s.LiveGeometry = g;
+  if (!image) return out;
+  IndexedImage picture = ShownPicture(d.Live.Pixels, g);
+  if (s.LiveImageShown && !lost && picture.Pixels == s.LiveImage.Pixels) return out;
+  if (s.Render.CursorShown != 0) {
+    out += "\x1b[?25l";
+    s.Render.CursorShown = 0;
+  }
+  if (g.Means == GraphicsMeans::Kitty && s.LiveImageShown && !lost) {
+    out += KittyEditImage(picture, d.Live.Palette, g, ChangedRectangles(s.LiveImage, picture), KittyLiveImageId);
+  } else if (g.Means == GraphicsMeans::Kitty) {
+    if (s.LiveImageShown) out += KittyDeleteImage(KittyLiveImageId);
+    out += KittyPlaceImage(picture, d.Live.Palette, g, KittyLiveImageId);
+  } else if (s.LiveImageShown && !lost) {
+    out += SixelEditImage(picture, d.Live.Palette, g, ChangedRectangles(s.LiveImage, picture), s.Features.SixelRegisters);
+  } else {
+    out += SixelImage(picture, d.Live.Palette, g, s.Features.SixelRegisters);
+  }
+  s.LiveImageShown = true;
+  s.LiveImage = std::move(picture);
+  s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
+  out += RenderFrame(grid, s.Render, s.Options);
+  return out;
+}
+
+void Present(Session& s, Device& d, bool waiting = true) {
+  TakeLateReplies(s);
   FollowMode(s, d);
+  RefreshLiveView(s, d);
   if (Unchanged(s, d)) return;
-  std::string bytes = d.Mode == VideoMode::Graphics
-                          ? GraphicsFrame(s, d, waiting)
-                          : RenderFrame(ComposeTextScreen(d, s.Width, s.Height, s.Options.Depth), s.Render, s.Options);
+  std::string bytes = d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d, waiting) : TextFrame(s, d);
   if (!s.ImagePending) Remember(s, d);
   if (bytes.empty()) return;
   WriteAll(TerminalOutputFd, bytes);
   s.LastPresentMs = NowMs();
 }
 
-void PresentSoon(Session& s, const Device& d) {
+void PresentSoon(Session& s, Device& d) {
   bool idle = d.Mode == VideoMode::Graphics && NowMs() - s.LastInputMs >= IdleAfterMs;
   if (idle && s.Means == GraphicsMeans::Sixel && s.ImageShown && s.Render.Valid) return;
   if (NowMs() - s.LastPresentMs >= (idle ? IdleFrameIntervalMs : FrameIntervalMs)) Present(s, d, false);
@@ -487,7 +618,7 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   Session* s = Current;
   if (!s || s->Closed) return;
   s->Closed = true;
-  if (s->ImageShown && s->Means == GraphicsMeans::Kitty) WriteAll(TerminalOutputFd, KittyDeleteImage());
+  DeleteKittyImages(*s);
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);

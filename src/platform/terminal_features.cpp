@@ -15,7 +15,9 @@ constexpr char ProbeBurst[] =
     "\x1b[>q"
     "\x1b[c";
 // XTSMGRAPHICS: the colour registers and the largest image, asked only of a terminal with sixel.
-constexpr char SixelBurst[] = "\x1b[?1;1S\x1b[?2;1S\x1b[c";
+// xterm answers a read only with all three parameters.
+constexpr char SixelSizeQuery[] = "\x1b[?2;1;0S";
+constexpr char SixelBurst[] = "\x1b[?1;1;0S\x1b[?2;1;0S\x1b[c";
 
 std::vector<int> ReplyNumbers(std::string_view body) {
   std::vector<int> out;
@@ -53,6 +55,7 @@ constexpr size_t MaxVersion = 64;
 }  // namespace
 
 std::string_view SixelQueries() { return std::string_view(SixelBurst, sizeof SixelBurst - 1); }
+std::string_view SixelImageSizeQuery() { return std::string_view(SixelSizeQuery, sizeof SixelSizeQuery - 1); }
 
 std::string ProbeQueries(bool multiplexer) {
   // tmux and screen take an APC for a window title, which would stay; they get half-blocks anyway.
@@ -128,6 +131,7 @@ TerminalFeatures FeaturesFromEnvironment() {
     std::string_view v = g;
     if (v == "kitty" || v == "sixel" || v == "blocks") f.GraphicsOverride = v;
   }
+  if (const char* live = std::getenv("TUNNELIX_LIVE")) f.LiveView = std::string_view(live) != "off";
   if (const char* e = std::getenv("ESCDELAY")) {
     char* end = nullptr;
     long ms = std::strtol(e, &end, 10);

@@ -25,6 +25,7 @@ struct TerminalFeatures {
   bool Multiplexer = false;          // tmux or screen: no graphics queries, half-blocks
   int SixelRegisters = 256;          // colour registers a sixel image may use
   int SixelMaxWidth = 0, SixelMaxHeight = 0;  // the largest sixel image shown, 0 for no limit
+  bool LiveView = true;              // the level beside the menus where there is room; TUNNELIX_LIVE=off
 };
 
 // The queries of the start-up probe, in one burst that ends with the device attributes request. Under
@@ -33,14 +34,16 @@ std::string ProbeQueries(bool multiplexer);
 // A second burst for a terminal whose device attributes name sixel: its colour registers and largest
 // image (XTSMGRAPHICS), again ending with the device attributes request.
 std::string_view SixelQueries();
+// The largest sixel image alone, asked again after a resize: the terminal's answer follows its window.
+std::string_view SixelImageSizeQuery();
 // Reads the replies the decoder collected into `features`; true once the device attributes came.
 bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures& features);
 // The colour depth that COLORTERM, TMUX and TERM ask for.
 ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* term);
 // Whether TMUX, STY (screen's session) or TERM say that the program runs inside tmux or screen.
 bool UnderMultiplexer(const char* tmux, const char* sty, const char* term);
-// The features the environment decides: colour depth, TUNNELIX_GRAPHICS, ESCDELAY, TERM=linux, a
-// multiplexer.
+// The features the environment decides: colour depth, TUNNELIX_GRAPHICS, TUNNELIX_LIVE, ESCDELAY,
+// TERM=linux, a multiplexer.
 TerminalFeatures FeaturesFromEnvironment();
 // How the renderer may drive this terminal. Background erase and REP only where the terminal said
 // which it is and that one is known to have them (xterm, kitty, tmux; the Linux console by TERM);

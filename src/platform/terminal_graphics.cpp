@@ -13,6 +13,31 @@ namespace {
 int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+}  // namespace
+
+PictureScale PixelScale(int width, int height, const WindowMetrics& w, int columns, int rows) {
+  int roomWidth = columns * w.CellWidth, roomHeight = rows * w.CellHeight;
+  if (w.MaxImageWidth > 0) roomWidth = std::min(roomWidth, w.MaxImageWidth);
+  if (w.MaxImageHeight > 0) roomHeight = std::min(roomHeight, w.MaxImageHeight);
+  PictureScale scale;
+  scale.Zoom = std::max(1, std::min(roomWidth / width, roomHeight / height));
+  while (scale.Shrink < width && (CeilDiv(width, scale.Shrink) > roomWidth || CeilDiv(height, scale.Shrink) > roomHeight))
+    ++scale.Shrink;
+  scale.ImageWidth = CeilDiv(width, scale.Shrink) * scale.Zoom;
+  scale.ImageHeight = CeilDiv(height, scale.Shrink) * scale.Zoom;
+  scale.Columns = CeilDiv(scale.ImageWidth, w.CellWidth);
+  scale.Rows = CeilDiv(scale.ImageHeight, w.CellHeight);
+  return scale;
+}
+
+int BlockShrink(int width, int height, int columns, int rows) {
+  int shrink = 1;
+  while (shrink < width && (CeilDiv(width, shrink) > columns || CeilDiv(height, 2 * shrink) > rows)) ++shrink;
+  return shrink;
+}
+
+namespace {
+
 // The status line needs a row of its own below the picture; in an 80x24 or 80x25 window the 1:1
 // half-block view takes every row instead.
 constexpr int SmallWindowRows = TextRows;
@@ -23,17 +48,13 @@ GraphicsGeometry PixelGeometry(GraphicsGeometry g, const WindowMetrics& w) {
   g.CellWidth = w.CellWidth;
   g.CellHeight = w.CellHeight;
   int statusRows = w.Rows > 1 ? 1 : 0;
-  int roomWidth = w.Columns * w.CellWidth, roomHeight = (w.Rows - statusRows) * w.CellHeight;
-  if (w.MaxImageWidth > 0) roomWidth = std::min(roomWidth, w.MaxImageWidth);
-  if (w.MaxImageHeight > 0) roomHeight = std::min(roomHeight, w.MaxImageHeight);
-  g.Zoom = std::max(1, std::min(roomWidth / GraphicsWidth, roomHeight / GraphicsHeight));
-  while (g.Shrink < GraphicsWidth &&
-         (CeilDiv(GraphicsWidth, g.Shrink) > roomWidth || CeilDiv(GraphicsHeight, g.Shrink) > roomHeight))
-    ++g.Shrink;
-  g.ImageWidth = CeilDiv(GraphicsWidth, g.Shrink) * g.Zoom;
-  g.ImageHeight = CeilDiv(GraphicsHeight, g.Shrink) * g.Zoom;
-  g.Columns = CeilDiv(g.ImageWidth, w.CellWidth);
-  g.Rows = CeilDiv(g.ImageHeight, w.CellHeight);
+  PictureScale scale = PixelScale(GraphicsWidth, GraphicsHeight, w, w.Columns, w.Rows - statusRows);
+  g.Shrink = scale.Shrink;
+  g.Zoom = scale.Zoom;
+  g.ImageWidth = scale.ImageWidth;
+  g.ImageHeight = scale.ImageHeight;
+  g.Columns = scale.Columns;
+  g.Rows = scale.Rows;
   g.Column = std::max(0, (w.Columns - g.Columns) / 2);
   g.Row = std::max(0, (w.Rows - g.Rows - statusRows) / 2);
   if (statusRows) g.StatusRow = g.Row + g.Rows;
@@ -55,9 +76,7 @@ GraphicsGeometry BlockGeometry(GraphicsGeometry g, const WindowMetrics& w, int f
   g.CellWidth = w.CellWidth;
   g.CellHeight = w.CellHeight;
   int columns = std::max(1, w.Columns), rows = std::max(1, w.Rows);
-  while (g.Shrink < GraphicsWidth &&
-         (CeilDiv(GraphicsWidth, g.Shrink) > columns || CeilDiv(GraphicsHeight, 2 * g.Shrink) > rows))
-    ++g.Shrink;
+  g.Shrink = BlockShrink(GraphicsWidth, GraphicsHeight, columns, rows);
   if (g.Shrink > 1 && followX != NoFollow) {
     g.Follows = true;
     g.Shrink = 1;
@@ -133,33 +152,39 @@ IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g) {
   return p;
 }
 
+void PutHalfBlocks(TermGrid& grid, const uint8_t* surface, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                   ColourDepth depth) {
+  uint32_t colour[256];
+  for (int i = 0; i < 256; ++i) colour[i] = TerminalColour(palette[i], depth);
+  IndexedImage p = ShownPicture(surface, g);
+  for (int cy = 0; cy < g.Rows; ++cy) {
+    for (int cx = 0; cx < g.Columns; ++cx) {
+      int x = g.Column + cx, y = g.Row + cy;
+      if (x < 0 || x >= grid.Width || y < 0 || y >= grid.Height) continue;
+      uint8_t upper = p.Pixels[size_t(2 * cy) * p.Width + cx];
+      uint8_t lower = 2 * cy + 1 < p.Height ? p.Pixels[size_t(2 * cy + 1) * p.Width + cx] : 0;
+      grid.At(x, y) = TermCell{U'▀', colour[upper], colour[lower]};
+    }
+  }
+}
+
+void PutStatusLine(TermGrid& grid, const GraphicsGeometry& g, std::string_view status, ColourDepth depth) {
+  if (g.StatusRow < 0 || g.StatusRow >= grid.Height) return;
+  uint32_t grey = TerminalColour(StandardTextPalette[7], depth), black = TerminalColour(PaletteEntry{0, 0, 0}, depth);
+  int x = g.Column;
+  for (char c : status) {
+    if (x >= grid.Width) break;
+    grid.At(x++, g.StatusRow) = TermCell{Cp437Glyphs[uint8_t(c)], grey, black};
+  }
+}
+
 TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, std::string_view status,
                                ColourDepth depth) {
   TermGrid grid = BlankGrid(g.WindowColumns, g.WindowRows);
   uint32_t black = TerminalColour(PaletteEntry{0, 0, 0}, depth);
   for (TermCell& cell : grid.Cells) cell = TermCell{U' ', black, black};
-  if (g.Means == GraphicsMeans::Blocks) {
-    uint32_t colour[256];
-    for (int i = 0; i < 256; ++i) colour[i] = TerminalColour(device.Palette[i], depth);
-    IndexedImage p = ShownPicture(device.Pixels, g);
-    for (int cy = 0; cy < g.Rows; ++cy) {
-      for (int cx = 0; cx < g.Columns; ++cx) {
-        int x = g.Column + cx, y = g.Row + cy;
-        if (x < 0 || x >= grid.Width || y < 0 || y >= grid.Height) continue;
-        uint8_t upper = p.Pixels[size_t(2 * cy) * p.Width + cx];
-        uint8_t lower = 2 * cy + 1 < p.Height ? p.Pixels[size_t(2 * cy + 1) * p.Width + cx] : 0;
-        grid.At(x, y) = TermCell{U'▀', colour[upper], colour[lower]};
-      }
-    }
-  }
-  if (g.StatusRow >= 0 && g.StatusRow < grid.Height) {
-    uint32_t grey = TerminalColour(StandardTextPalette[7], depth);
-    int x = g.Column;
-    for (char c : status) {
-      if (x >= grid.Width) break;
-      grid.At(x++, g.StatusRow) = TermCell{Cp437Glyphs[uint8_t(c)], grey, black};
-    }
-  }
+  if (g.Means == GraphicsMeans::Blocks) PutHalfBlocks(grid, device.Pixels, device.Palette, g, depth);
+  PutStatusLine(grid, g, status, depth);
   return grid;
 }
 
@@ -327,6 +352,34 @@ std::string SixelImage(const IndexedImage& picture, const PaletteEntry palette[2
   return out;
 }
 
+std::string SixelEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                           const std::vector<PixelRect>& rects, int maxRegisters) {
+  const int zoom = std::max(1, g.Zoom), width = picture.Width * zoom, height = picture.Height * zoom;
+  std::string out;
+  if (g.CellWidth <= 0 || g.CellHeight <= 0) return out;
+  for (const PixelRect& r : rects) {
+    // The screen pixels of the cells the rectangle touches, within the image.
+    int column = r.X * zoom / g.CellWidth, row = r.Y * zoom / g.CellHeight;
+    int x0 = column * g.CellWidth, y0 = row * g.CellHeight;
+    int x1 = std::min(width, CeilDiv((r.X + r.Width) * zoom, g.CellWidth) * g.CellWidth);
+    int y1 = std::min(height, CeilDiv((r.Y + r.Height) * zoom, g.CellHeight) * g.CellHeight);
+    if (x1 <= x0 || y1 <= y0) continue;
+    IndexedImage part;
+    part.Width = x1 - x0;
+    part.Height = y1 - y0;
+    part.Pixels.resize(size_t(part.Width) * part.Height);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        part.Pixels[size_t(y - y0) * part.Width + (x - x0)] = picture.Pixels[size_t(y / zoom) * picture.Width + x / zoom];
+    GraphicsGeometry at = g;
+    at.Column = g.Column + column;
+    at.Row = g.Row + row;
+    at.Zoom = 1;
+    out += SixelImage(part, palette, at, maxRegisters);
+  }
+  return out;
+}
+
 // --- changed rectangles ---
 
 namespace {
@@ -445,11 +498,12 @@ std::string KeyNumber(const char* key, long n) {
 
 }  // namespace
 
-std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g) {
+std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                            uint32_t id) {
   const int zoom = std::max(1, g.Zoom);
   std::string out;
   AppendCursorTo(out, g.Column, g.Row);
-  std::string keys = "a=T,f=24,o=z,q=2,C=1" + KeyNumber("i", KittyImageId) + KeyNumber("s", picture.Width * zoom) +
+  std::string keys = "a=T,f=24,o=z,q=2,C=1" + KeyNumber("i", id) + KeyNumber("s", picture.Width * zoom) +
                      KeyNumber("v", picture.Height * zoom);
   AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, PixelRect{0, 0, picture.Width, picture.Height}),
                      "q=2,");
@@ -457,15 +511,15 @@ std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry pale
 }
 
 std::string KittyEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
-                           const std::vector<PixelRect>& rects) {
+                           const std::vector<PixelRect>& rects, uint32_t id) {
   const int zoom = std::max(1, g.Zoom);
   std::string out;
   for (const PixelRect& r : rects) {
-    std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2" + KeyNumber("i", KittyImageId) + KeyNumber("x", r.X * zoom) +
+    std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2" + KeyNumber("i", id) + KeyNumber("x", r.X * zoom) +
                        KeyNumber("y", r.Y * zoom) + KeyNumber("s", r.Width * zoom) + KeyNumber("v", r.Height * zoom);
     AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, r), "a=f,q=2,");
   }
   return out;
 }
 
-std::string KittyDeleteImage() { return "\x1b_Ga=d,d=I,q=2" + KeyNumber("i", KittyImageId) + "\x1b\\"; }
+std::string KittyDeleteImage(uint32_t id) { return "\x1b_Ga=d,d=I,q=2" + KeyNumber("i", id) + "\x1b\\"; }

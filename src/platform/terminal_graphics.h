@@ -47,6 +47,20 @@ constexpr int NoFollow = Device::NoPoint;
 GraphicsGeometry GraphicsGeometryFor(GraphicsMeans means, const WindowMetrics& window, int followX, int followY,
                                      const GraphicsGeometry& previous);
 
+// A whole-factor scale for a picture of width x height pixels: each picture pixel Zoom x Zoom screen
+// pixels, or each screen pixel the highest index of a Shrink x Shrink block of the picture; the image
+// it makes, in screen pixels, and the cells that takes.
+struct PictureScale {
+  int Shrink = 1, Zoom = 1;
+  int ImageWidth = 0, ImageHeight = 0;
+  int Columns = 0, Rows = 0;
+};
+// Pixel modes, in columns x rows cells of the window's cell size and within its image limits: the
+// largest zoom that fits, or where even 1:1 does not, the smallest shrink.
+PictureScale PixelScale(int width, int height, const WindowMetrics& window, int columns, int rows);
+// Half-blocks: the smallest shrink that fits columns x rows cells of two pixels each.
+int BlockShrink(int width, int height, int columns, int rows);
+
 // The surface pixel under a mouse report: zero-based cell coordinates (mode 1006) or pixel
 // coordinates (mode 1016), mapped through the geometry shown and clamped to the surface.
 void MouseToSurface(const GraphicsGeometry& g, int x, int y, bool pixels, int& surfaceX, int& surfaceY);
@@ -63,6 +77,10 @@ IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g);
 // and the status text (code page 437) on its row.
 TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, std::string_view status,
                                ColourDepth depth);
+// The same pieces drawn into a grid: the half blocks of a surface, and the status text.
+void PutHalfBlocks(TermGrid& grid, const uint8_t* surface, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                   ColourDepth depth);
+void PutStatusLine(TermGrid& grid, const GraphicsGeometry& g, std::string_view status, ColourDepth depth);
 
 // Sixel: a cursor move to the picture's cell, then one image: colour registers for the distinct colours
 // (at most maxRegisters; the rarest beyond that take the nearest kept colour), run-length coded bands.
@@ -78,12 +96,20 @@ struct PixelRect {
 // runs, nearby ones merged.
 std::vector<PixelRect> ChangedRectangles(const IndexedImage& before, const IndexedImage& after);
 
-// Kitty graphics: the picture enlarged by the geometry's zoom, in 24-bit colour, zlib-compressed.
+// Sixel again, for a picture already shown whole: each rectangle (picture pixels) widened to the cells
+// it touches and sent as a small image of its own at its first cell, drawn over the one shown.
+std::string SixelEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                           const std::vector<PixelRect>& rects, int maxRegisters = 256);
+
+// Kitty graphics: the picture enlarged by the geometry's zoom, in 24-bit colour, zlib-compressed. The
+// graphics screens' image and the live view's beside the text screen have ids of their own.
 constexpr uint32_t KittyImageId = 7286;
+constexpr uint32_t KittyLiveImageId = 7287;
 // The image sent and placed at the picture's cell (the cursor not moved by the placement, no replies).
-std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g);
+std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                            uint32_t id = KittyImageId);
 // The given rectangles of the picture (picture pixels) written over the placed image's root frame.
 std::string KittyEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
-                           const std::vector<PixelRect>& rects);
+                           const std::vector<PixelRect>& rects, uint32_t id = KittyImageId);
 // The image and its data gone from the terminal.
-std::string KittyDeleteImage();
+std::string KittyDeleteImage(uint32_t id = KittyImageId);

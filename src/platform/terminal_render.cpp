@@ -548,6 +548,10 @@ void PutTooSmallNotice(TermGrid& g) {
 }  // namespace
 
 TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth) {
+  return ComposeTextScreen(device, width, height, depth, (width - TextColumns) / 2, (height - ShownTextRows(height)) / 2);
+}
+
+TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth, int left, int top) {
   TermGrid g = BlankGrid(width, height);
   if (TerminalTooSmall(width, height)) {
     PutTooSmallNotice(g);
@@ -556,7 +560,8 @@ TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDe
   uint32_t colour[16];
   for (int i = 0; i < 16; ++i) colour[i] = TerminalColour(device.Palette[i], depth);
   int rows = ShownTextRows(height);
-  int left = (width - TextColumns) / 2, top = (height - rows) / 2;
+  left = std::clamp(left, 0, width - TextColumns);
+  top = std::clamp(top, 0, height - rows);
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < TextColumns; ++c) {
       const TextCell& cell = device.Text[r][c];

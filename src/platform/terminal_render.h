@@ -68,6 +68,8 @@ uint32_t XtermColourRgb(int index);
 // line, which holds only the version; a smaller one gets a notice with its size, the size needed and
 // how to leave.
 TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth);
+// The same with the screen's top-left cell at (left, top), zero-based, kept inside the terminal.
+TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth, int left, int top);
 bool TerminalTooSmall(int width, int height);
 // How many rows of the text screen a terminal of this height shows.
 int ShownTextRows(int height);

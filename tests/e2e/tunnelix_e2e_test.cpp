@@ -191,6 +191,60 @@ TEST_F(TunnelixE2E, PreviewLevelsShowsHalfBlocksInTmuxAndTheMenuComesBack) {
   EXPECT_NE(back.find("9: PREVIEW LEVELS"), std::string::npos) << back;
 }
 
+// The level beside the menus in a 160x25 tmux window: half-blocks at a quarter of the size right of the
+// text screen, each answer in it before the next prompt, gone in an 80x25 window and back in a wide
+// one, only on the screens of one level (and the levels list), nothing of it left at the end.
+TEST_F(TunnelixE2E, TheLevelBesideTheMenusInAWideTmuxWindow) {
+  TmuxPane pane(dir);
+  auto size = [&](int w, int h) { pane.Run({"resize-window", "-t", "0", "-x", std::to_string(w), "-y", std::to_string(h)}); };
+  size(160, 25);
+  Start(pane);
+  CreateWormLevel(pane);
+  pane.Type("5");
+  ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
+  pane.Type("5");
+  ASSERT_TRUE(pane.WaitFor("LEVEL 1 SINGLEPLAYER  01  128X57"));
+  auto rows = [&] {
+    std::vector<std::string> lines;
+    std::string s = pane.Screen();
+    for (size_t at = 0, end; (end = s.find('\n', at)) != std::string::npos; at = end + 1) lines.push_back(s.substr(at, end - at));
+    return lines;
+  };
+  std::vector<std::string> shown = rows();
+  ASSERT_GE(shown.size(), 25u);
+  EXPECT_EQ(shown[1].rfind("       EDIT LEVEL #1", 0), 0u) << "the text screen moved aside";
+  EXPECT_NE(shown[0].find("▀▀▀▀▀▀▀▀"), std::string::npos) << pane.Screen();
+  EXPECT_NE(shown[23].find("▀▀▀▀▀▀▀▀"), std::string::npos);
+
+  pane.Type("7");
+  ASSERT_TRUE(pane.Answer("ENTER FIELD WIDTH", "100"));
+  ASSERT_TRUE(pane.WaitFor("ENTER FIELD HEIGHT"));
+  EXPECT_TRUE(pane.WaitFor("  100X57  "));  // the width seen while the height is asked
+  pane.Line("40");
+  ASSERT_TRUE(pane.WaitFor("  100X40  "));
+  ASSERT_TRUE(pane.WaitFor("7: FIELD SIZE (100,40)"));
+
+  size(80, 25);
+  ASSERT_TRUE(pane.WaitFor("7: FIELD SIZE (100,40)"));
+  for (int i = 0; i < 100 && pane.Screen().find("▀") != std::string::npos; ++i) usleep(20000);
+  EXPECT_EQ(pane.Screen().find("▀"), std::string::npos) << pane.Screen();
+  EXPECT_EQ(rows()[1].rfind("EDIT LEVEL #1", 0), 0u) << pane.Screen();
+  size(160, 25);
+  ASSERT_TRUE(pane.WaitFor("  100X40  "));
+
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
+  EXPECT_NE(pane.Screen().find("  100X40  "), std::string::npos) << "the levels list: the level it named";
+  pane.Press("Escape");
+  ASSERT_TRUE(pane.WaitFor("CUSTOM WORM LEVEL"));
+  for (int i = 0; i < 100 && pane.Screen().find("▀") != std::string::npos; ++i) usleep(20000);
+  EXPECT_EQ(pane.Screen().find("▀"), std::string::npos) << "the main menu: an empty room";
+  SaveAndQuit(pane);
+  std::string end = pane.Screen();
+  EXPECT_EQ(end.find("▀"), std::string::npos) << end;
+  EXPECT_EQ(end.find("SINGLEPLAYER"), std::string::npos) << end;
+}
+
 // SIGTERM, Ctrl-C (SIGINT from the terminal) and SIGHUP while a document is open: a copy beside the
 // working file, which stays as it was, the terminal given back, and 128 + the signal.
 TEST_F(TunnelixE2E, TerminationSignalWritesACopyOfTheOpenDocument) {

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "live_picture.h"
 #include "platform/terminal_device.h"
 
 namespace {
@@ -32,6 +33,44 @@ void DrawFrame(Device& d) {
 }
 
 bool SlowHook = false;
+
+// The live view: drawn anew at each presentation, the step and whether it is shown set by keys.
+int LiveStep = 0;
+bool LiveHidden = false;
+void LiveHook(LiveView& view) {
+  if (LiveHidden)
+    view.Shown = false;
+  else
+    DrawLivePicture(view, LiveStep);
+}
+
+// Keys: m moves the menu marker, p changes the picture, h hides or shows it, g opens a graphics screen
+// until the next key; q ends.
+void LiveScreens(Device& device) {
+  LiveViewHook = LiveHook;
+  Write(device, 1, 4, ">>", 14);
+  int marker = 4;
+  for (;;) {
+    uint8_t key = device.ReadKey();
+    if (key == 'q') return;
+    if (key == 'm') {
+      Write(device, 1, marker, "  ");
+      marker = marker == 4 ? 5 : 4;
+      Write(device, 1, marker, ">>", 14);
+    }
+    if (key == 'p') ++LiveStep;
+    if (key == 'h') LiveHidden = !LiveHidden;
+    if (key == 'g') {
+      device.SetGraphicsMode();
+      device.SetPaletteEntry(22, 63, 63, 63);
+      for (int x = 0; x < 256; ++x) device.Pixels[x] = 22;
+      device.ReadKey();
+      DrawFrame(device);
+      Write(device, 1, 3, "READY", 15);
+      Write(device, 1, marker, ">>", 14);
+    }
+  }
+}
 
 std::string Hook(int sig) {
   if (SlowHook) usleep(400 * 1000);  // a rescue copy that takes a while to write
@@ -85,6 +124,13 @@ std::string Hook(int sig) {
     device.SetTextMode();
     DrawFrame(device);
     Write(device, 1, 3, "BACK", 15);
+  }
+  if (std::strcmp(scenario, "live") == 0) {
+    LiveScreens(device);
+    DrawFrame(device);
+    Write(device, 1, 2, "EXITING TUNNELIX 0.53.", 7);
+    device.Close(2, 2);
+    std::exit(0);
   }
   if (std::strcmp(scenario, "exit") == 0) {
     device.ReadKey();

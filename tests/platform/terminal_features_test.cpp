@@ -118,6 +118,10 @@ TEST(GraphicsMeansChoice, SixelRegistersAndSizeFromTheirRepliesAndNoGraphicsQuer
   EXPECT_EQ(ProbeQueries(true).find("\x1b_G"), std::string_view::npos);
   EXPECT_EQ(ProbeQueries(true).substr(ProbeQueries(true).size() - 3), "\x1b[c");
   EXPECT_EQ(SixelQueries().substr(SixelQueries().size() - 3), "\x1b[c");
+  // xterm answers a read with all three parameters only; the size is asked alone after a resize.
+  EXPECT_NE(SixelQueries().find("\x1b[?1;1;0S"), std::string_view::npos);
+  EXPECT_NE(SixelQueries().find("\x1b[?2;1;0S"), std::string_view::npos);
+  EXPECT_EQ(SixelImageSizeQuery(), "\x1b[?2;1;0S");
 }
 
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "emulated_terminal.h"
+#include "kitty_screen.h"
 #include "platform/scripted_device.h"
 #include "platform/terminal_features.h"
 #include "platform/terminal_graphics.h"
@@ -316,6 +317,54 @@ TEST(Sixel, LibsixelDecodesTheSurfacePixelForPixelAtEachZoom) {
   }
 }
 
+// Small images over one shown whole: each decoded by libsixel and put at its cell, the screen shows the
+// changed picture pixel for pixel, at a zoom whose pixels do not fall on cell edges.
+TEST(Sixel, EditsOfTheChangedCellsRebuildThePicture) {
+  ScriptedDevice device;
+  DrawPicture(device, 7);
+  GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Sixel, {120, 40, 7, 15}, NoFollow, NoFollow, {});
+  ASSERT_EQ(g.Zoom, 2);
+  const int width = GraphicsWidth * g.Zoom, height = GraphicsHeight * g.Zoom;
+  IndexedImage shown = ShownPicture(device.Pixels, g);
+  std::vector<uint32_t> screen(size_t(width) * height);
+  auto paste = [&](const std::string& bytes) {
+    for (size_t at = 0; (at = bytes.find("\x1b[", at)) != std::string::npos;) {
+      int row = 0, column = 0;
+      ASSERT_EQ(sscanf(bytes.c_str() + at, "\x1b[%d;%dH", &row, &column), 2);
+      size_t start = bytes.find("\x1bP", at), end = bytes.find("\x1b\\", start);
+      ASSERT_NE(end, std::string::npos);
+      int w = 0, h = 0;
+      std::vector<uint32_t> part = DecodeSixel(bytes.substr(start, end + 2 - start), w, h);
+      int x0 = (column - 1 - g.Column) * g.CellWidth, y0 = (row - 1 - g.Row) * g.CellHeight;
+      ASSERT_LE(x0 + w, width);
+      ASSERT_LE(y0 + h, height);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) screen[size_t(y0 + y) * width + x0 + x] = part[size_t(y) * w + x];
+      at = end;
+    }
+  };
+  paste(SixelImage(shown, device.Palette, g));
+  std::mt19937 random(8);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 1 + round * 20; ++i) device.Pixels[random() % (GraphicsWidth * GraphicsHeight)] ^= 1;
+    IndexedImage next = ShownPicture(device.Pixels, g);
+    std::string edit = SixelEditImage(next, device.Palette, g, ChangedRectangles(shown, next));
+    if (round == 0) {
+      EXPECT_LT(edit.size(), 600u) << "one pixel: the cells around it";
+    }
+    paste(edit);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (!Near(screen[size_t(y) * width + x], Rgb(device.Palette[device.Pixels[y / 2 * GraphicsWidth + x / 2]])) &&
+            ++wrong <= 3)
+          ADD_FAILURE() << round << ": " << x << "," << y;
+    ASSERT_EQ(wrong, 0) << round;
+    shown = std::move(next);
+  }
+  EXPECT_EQ(SixelEditImage(shown, device.Palette, g, {}), "");
+}
+
 TEST(Sixel, FewRegistersKeepTheCommonestColoursAndMapTheRestToTheNearest) {
   ScriptedDevice device;
   device.SetGraphicsMode();
@@ -349,131 +398,6 @@ TEST(Sixel, FewRegistersKeepTheCommonestColoursAndMapTheRestToTheNearest) {
 }
 
 // --- kitty graphics, decoded here ---
-
-// A small kitty graphics decoder: images, root frame edits and deletions, with zlib.
-struct KittyScreen {
-  struct Image {
-    int Width = 0, Height = 0, Column = 0, Row = 0;
-    std::vector<uint8_t> Rgb;
-  };
-  std::map<uint32_t, Image> Images;
-  int Commands = 0;
-  int Column = 0, Row = 0;  // the cursor
-  std::string PendingKeys, PendingPayload;
-
-  static std::map<std::string, std::string> Keys(const std::string& control) {
-    std::map<std::string, std::string> keys;
-    std::stringstream in(control);
-    std::string pair;
-    while (std::getline(in, pair, ',')) {
-      size_t eq = pair.find('=');
-      if (eq == std::string::npos) ADD_FAILURE() << "bad key " << pair;
-      else keys[pair.substr(0, eq)] = pair.substr(eq + 1);
-    }
-    return keys;
-  }
-
-  static std::vector<uint8_t> Unbase64(const std::string& s) {
-    std::vector<uint8_t> out;
-    uint32_t v = 0;
-    int bits = 0;
-    for (char c : s) {
-      int d = c >= 'A' && c <= 'Z' ? c - 'A' : c >= 'a' && c <= 'z' ? c - 'a' + 26 : c >= '0' && c <= '9' ? c - '0' + 52
-              : c == '+' ? 62 : c == '/' ? 63 : -1;
-      if (d < 0) continue;
-      v = v << 6 | uint32_t(d);
-      bits += 6;
-      if (bits >= 8) {
-        bits -= 8;
-        out.push_back(uint8_t(v >> bits));
-      }
-    }
-    return out;
-  }
-
-  static std::vector<uint8_t> Inflate(const std::vector<uint8_t>& in, size_t size) {
-    std::vector<uint8_t> out(size);
-    uLongf got = size;
-    if (uncompress(out.data(), &got, in.data(), uLong(in.size())) != Z_OK || got != size) {
-      ADD_FAILURE() << "bad zlib data";
-      return {};
-    }
-    return out;
-  }
-
-  void Feed(const std::string& bytes) {
-    for (size_t i = 0; i < bytes.size();) {
-      if (bytes.compare(i, 3, "\x1b_G") == 0) {
-        size_t end = bytes.find("\x1b\\", i);
-        ASSERT_NE(end, std::string::npos);
-        std::string body = bytes.substr(i + 3, end - i - 3);
-        size_t semicolon = body.find(';');
-        Command(body.substr(0, semicolon), semicolon == std::string::npos ? "" : body.substr(semicolon + 1));
-        i = end + 2;
-      } else if (bytes.compare(i, 2, "\x1b[") == 0) {
-        size_t end = bytes.find_first_of("ABCDHJKfmlh", i + 2);
-        ASSERT_NE(end, std::string::npos);
-        if (bytes[end] == 'H') sscanf(bytes.c_str() + i + 2, "%d;%d", &Row, &Column), --Row, --Column;
-        i = end + 1;
-      } else {
-        ADD_FAILURE() << "unexpected byte " << int(bytes[i]) << " at " << i;
-        return;
-      }
-    }
-  }
-
-  void Command(const std::string& control, const std::string& payload) {
-    auto keys = Keys(control);
-    if (!PendingKeys.empty()) {
-      // A later chunk carries only m, q and (for frames) a=f.
-      for (auto& [k, v] : keys) EXPECT_TRUE(k == "m" || k == "q" || (k == "a" && v == "f")) << control;
-      PendingPayload += payload;
-      if (keys["m"] == "1") return;
-      std::string first = PendingKeys;
-      PendingKeys.clear();
-      Apply(Keys(first), PendingPayload);
-      return;
-    }
-    if (keys["m"] == "1") {
-      PendingKeys = control;
-      PendingPayload = payload;
-      return;
-    }
-    Apply(keys, payload);
-  }
-
-  void Apply(std::map<std::string, std::string> keys, const std::string& payload) {
-    ++Commands;
-    EXPECT_EQ(keys["q"], "2");  // the program reads no replies while it draws
-    uint32_t id = uint32_t(std::stoul(keys["i"]));
-    std::string action = keys["a"];
-    if (action == "d") {
-      EXPECT_EQ(keys["d"], "I");  // the data freed too, not only the placement
-      Images.erase(id);
-      return;
-    }
-    EXPECT_EQ(keys["f"], "24");
-    EXPECT_EQ(keys["o"], "z");
-    int w = std::stoi(keys["s"]), h = std::stoi(keys["v"]);
-    std::vector<uint8_t> rgb = Inflate(Unbase64(payload), size_t(w) * h * 3);
-    if (action == "T") {
-      EXPECT_EQ(keys["C"], "1");
-      Images[id] = Image{w, h, Column, Row, rgb};
-    } else if (action == "f") {
-      EXPECT_EQ(keys["r"], "1");
-      EXPECT_EQ(keys["X"], "1");
-      ASSERT_TRUE(Images.count(id));
-      Image& image = Images[id];
-      int x = std::stoi(keys["x"]), y = std::stoi(keys["y"]);
-      ASSERT_LE(x + w, image.Width);
-      ASSERT_LE(y + h, image.Height);
-      for (int r = 0; r < h; ++r)
-        std::copy_n(rgb.begin() + size_t(r) * w * 3, size_t(w) * 3, image.Rgb.begin() + (size_t(y + r) * image.Width + x) * 3);
-    } else {
-      ADD_FAILURE() << "unknown action " << action;
-    }
-  }
-};
 
 // What the image should hold: the surface enlarged, each pixel its palette colour in 8 bits.
 std::vector<uint8_t> ExpectedRgb(const Device& d, int zoom) {

@@ -13,9 +13,13 @@
 #include <unistd.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "emulated_terminal.h"
+#include "kitty_screen.h"
+#include "live_picture.h"
+#include "platform/terminal_live_view.h"
 
 namespace {
 
@@ -178,6 +182,18 @@ struct PtyProgram {
   }
 };
 
+// The window resized, as the terminal and the emulator that reads it see it.
+void Resize(PtyProgram& p, int w, int h) {
+  winsize ws{};
+  ws.ws_col = uint16_t(w);
+  ws.ws_row = uint16_t(h);
+  ioctl(p.master, TIOCSWINSZ, &ws);
+  vterm_set_size(p.screen.vt, h, w);
+  p.width = w;
+  p.height = h;
+  p.Signal(SIGWINCH);
+}
+
 TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
   PtyProgram p("keys");
   ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
@@ -312,16 +328,7 @@ TEST(TerminalPty, CtrlZStopsWithTheTerminalRestoredAndResumesWithARedraw) {
 TEST(TerminalPty, ATooSmallTerminalShowsANoticeAndKeepsTheKeysForLater) {
   PtyProgram p("keys");
   ASSERT_TRUE(p.WaitForText("READY"));
-  auto resize = [&](int w, int h) {
-    winsize ws{};
-    ws.ws_col = uint16_t(w);
-    ws.ws_row = uint16_t(h);
-    ioctl(p.master, TIOCSWINSZ, &ws);
-    vterm_set_size(p.screen.vt, h, w);
-    p.width = w;
-    p.height = h;
-    p.Signal(SIGWINCH);
-  };
+  auto resize = [&](int w, int h) { Resize(p, w, h); };
   // 80x24 is large enough: everything but the status line (the version).
   resize(80, 24);
   ASSERT_TRUE(p.WaitFor([&] { return p.screen.Row(2, 80).rfind("READY ", 0) == 0; })) << p.ScreenText();
@@ -496,6 +503,244 @@ TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
   ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
   EXPECT_NE(p.ScreenText().find("▀▀▀▀"), std::string::npos);
   p.Send("xq");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
+// --- the live view beside the text screen ---
+
+// An environment variable for the programs started while it lives.
+struct ScopedEnv {
+  const char* Name;
+  ScopedEnv(const char* name, const char* value) : Name(name) { setenv(name, value, 1); }
+  ~ScopedEnv() { unsetenv(Name); }
+};
+
+std::unique_ptr<LiveView> LivePicture(int step) {
+  auto view = std::make_unique<LiveView>();
+  DrawLivePicture(*view, step);
+  return view;
+}
+
+// The view's half-block cells that do not show the picture: each cell's upper and lower pixel the
+// highest index of its block, in the colours of a 256-colour terminal.
+int WrongViewCells(const PtyProgram& p, const LiveView& v, const GraphicsGeometry& g) {
+  auto highest = [&](int px, int py) {
+    uint8_t best = 0;
+    for (int y = py * g.Shrink; y < std::min((py + 1) * g.Shrink, v.Height); ++y)
+      for (int x = px * g.Shrink; x < std::min((px + 1) * g.Shrink, v.Width); ++x)
+        best = std::max(best, v.Pixels[y * GraphicsWidth + x]);
+    return best;
+  };
+  int wrong = 0, height = (v.Height + g.Shrink - 1) / g.Shrink;
+  for (int cy = 0; cy < g.Rows; ++cy)
+    for (int cx = 0; cx < g.Columns; ++cx) {
+      VTermScreenCell cell = p.screen.Cell(g.Column + cx, g.Row + cy);
+      uint8_t top = highest(cx, 2 * cy), bottom = 2 * cy + 1 < height ? highest(cx, 2 * cy + 1) : 0;
+      if (cell.chars[0] != U'▀' ||
+          !SameColour(cell.fg, TerminalColour(v.Palette[top], ColourDepth::Xterm256), false, ColourDepth::Xterm256) ||
+          !SameColour(cell.bg, TerminalColour(v.Palette[bottom], ColourDepth::Xterm256), true, ColourDepth::Xterm256))
+        ++wrong;
+    }
+  return wrong;
+}
+
+std::string RowFrom(const PtyProgram& p, int y, int x) {
+  std::string s;
+  for (int i = x; i < p.width; ++i) AppendUtf8(s, p.screen.Glyph(i, y));
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+
+// In half-blocks at 160x25: the text screen moved aside and the level at a quarter of its size beside
+// it; a marker move sends nothing of the view, a change only its changed cells; hidden, resized and
+// left, nothing of it stays behind.
+TEST(TerminalPty, TheLiveViewBesideTheMenusShowsEachChangeAndNothingElse) {
+  size_t markerWithout = 0;
+  {
+    ScopedEnv off("TUNNELIX_LIVE", "off");
+    PtyProgram p("live", PtyProgram::Minimal, 160, 25);
+    ASSERT_TRUE(p.WaitForText("READY"));
+    EXPECT_EQ(p.screen.Row(0, 160).rfind(std::string(40, ' ') + "───", 0), 0u) << "centred as ever";
+    EXPECT_EQ(p.ScreenText().find("▀"), std::string::npos);
+    size_t before = p.output.size();
+    p.Send("m");
+    ASSERT_TRUE(p.WaitFor([&] { return p.screen.Glyph(40, 4) == U'>'; }));
+    markerWithout = p.output.size() - before;
+    p.Send("q");
+    EXPECT_EQ(p.Wait(), 0);
+  }
+  PtyProgram p("live", PtyProgram::Minimal, 160, 25);
+  ASSERT_TRUE(p.WaitForText("STEP 0")) << p.ScreenText();
+  LiveLayout l = LiveLayoutFor(GraphicsMeans::Blocks, {160, 25});
+  GraphicsGeometry g = LiveViewGeometry(GraphicsMeans::Blocks, {160, 25}, l, 256, 192);
+  ASSERT_EQ(g.Column, 89);
+  ASSERT_EQ(g.Shrink, 4);
+  EXPECT_EQ(p.screen.Row(0, 160).rfind("       ───", 0), 0u) << p.ScreenText();
+  EXPECT_EQ(WrongViewCells(p, *LivePicture(0), g), 0);
+  EXPECT_EQ(RowFrom(p, 24, 89), "STEP 0");
+
+  size_t before = p.output.size();
+  p.Send("m");
+  ASSERT_TRUE(p.WaitFor([&] { return p.screen.Glyph(7, 4) == U'>'; }));
+  std::string marker = p.output.substr(before);
+  EXPECT_EQ(marker.find("▀"), std::string::npos);
+  EXPECT_LE(marker.size(), markerWithout + 2) << "only the cursor moves' digits may differ";
+
+  before = p.output.size();
+  p.Send("p");
+  ASSERT_TRUE(p.WaitFor([&] { return RowFrom(p, 24, 89) == "STEP 1"; }));
+  p.Pump(50);
+  EXPECT_EQ(WrongViewCells(p, *LivePicture(1), g), 0);
+  EXPECT_LT(p.output.size() - before, 1000u) << "the changed cells, not the whole view";
+
+  p.Send("h");
+  ASSERT_TRUE(p.WaitFor([&] { return p.ScreenText().find("▀") == std::string::npos; })) << p.ScreenText();
+  EXPECT_EQ(p.ScreenText().find("STEP"), std::string::npos);
+  EXPECT_EQ(p.screen.Row(0, 160).rfind("       ───", 0), 0u) << "the room stays, empty";
+  p.Send("h");
+  ASSERT_TRUE(p.WaitForText("STEP 1"));
+
+  // Too narrow a window: no room, the screen as ever; a taller one: the view below the text screen.
+  Resize(p, 80, 25);
+  ASSERT_TRUE(p.WaitFor([&] { return p.screen.Row(0, 80).rfind("───", 0) == 0; })) << p.ScreenText();
+  EXPECT_EQ(p.ScreenText().find("▀"), std::string::npos);
+  Resize(p, 100, 60);
+  l = LiveLayoutFor(GraphicsMeans::Blocks, {100, 60});
+  g = LiveViewGeometry(GraphicsMeans::Blocks, {100, 60}, l, 256, 192);
+  ASSERT_FALSE(l.Beside);
+  ASSERT_TRUE(p.WaitFor([&] { return RowFrom(p, g.StatusRow, g.Column) == "STEP 1"; })) << p.ScreenText();
+  EXPECT_EQ(WrongViewCells(p, *LivePicture(1), g), 0);
+  EXPECT_NE(p.screen.Row(l.TextRow + 2, 100).find("READY"), std::string::npos);
+
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+  EXPECT_TRUE(p.ShowsNormalScreen());
+  EXPECT_EQ(p.ScreenText().find("▀"), std::string::npos);
+  EXPECT_EQ(p.ScreenText().find("STEP"), std::string::npos);
+}
+
+// In kitty: one image placed, then frame edits of the changed pixels; a marker move sends no image
+// command; a graphics screen takes the view away and gives it back; the end deletes it.
+TEST(TerminalPty, TheLiveViewInKittyIsPlacedOnceEditedAndDeleted) {
+  PtyProgram p("live", PtyProgram::Kitty, 160, 40);
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("i=7287") != std::string::npos; }));
+  p.Pump(100);
+  WindowMetrics window{160, 40, 10, 20};
+  GraphicsGeometry g = LiveViewGeometry(GraphicsMeans::Kitty, window, LiveLayoutFor(GraphicsMeans::Kitty, window), 256, 192);
+  ASSERT_EQ(g.Zoom, 3);
+  auto expected = [&](int step) {
+    std::unique_ptr<LiveView> v = LivePicture(step);
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 192 * g.Zoom; ++y)
+      for (int x = 0; x < 256 * g.Zoom; ++x) {
+        PaletteEntry e = v->Palette[v->Pixels[y / g.Zoom * GraphicsWidth + x / g.Zoom]];
+        rgb.insert(rgb.end(), {SixToEight(e.R), SixToEight(e.G), SixToEight(e.B)});
+      }
+    return rgb;
+  };
+  KittyScreen kitty;
+  kitty.Feed(KittyCommandsIn(p.output));
+  ASSERT_EQ(kitty.Images.count(KittyLiveImageId), 1u);
+  EXPECT_EQ(kitty.Images[KittyLiveImageId].Column, g.Column);
+  EXPECT_EQ(kitty.Images[KittyLiveImageId].Row, g.Row);
+  EXPECT_EQ(kitty.Images[KittyLiveImageId].Rgb, expected(0));
+
+  size_t before = p.output.size();
+  p.Send("m");
+  p.Pump(200);
+  EXPECT_GT(p.output.size(), before);
+  EXPECT_EQ(p.output.find("\x1b_G", before), std::string::npos);
+
+  before = p.output.size();
+  p.Send("p");
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("a=f", before) != std::string::npos; }));
+  p.Pump(100);
+  std::string edit = p.output.substr(before);
+  EXPECT_EQ(edit.find("a=T"), std::string::npos) << "changed pixels, not a new picture";
+  kitty.Feed(KittyCommandsIn(edit));
+  EXPECT_EQ(kitty.Images[KittyLiveImageId].Rgb, expected(1));
+
+  before = p.output.size();
+  p.Send("g");
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("i=7286", before) != std::string::npos; }));
+  EXPECT_LT(p.output.find("\x1b_Ga=d,d=I,q=2,i=7287\x1b\\", before), p.output.find("i=7286", before));
+  before = p.output.size();
+  p.Send("x");
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("i=7287", before) != std::string::npos; }));
+  p.Pump(100);
+  kitty.Feed(KittyCommandsIn(p.output.substr(before)));
+  EXPECT_EQ(kitty.Images.count(KittyImageId), 0u);
+  EXPECT_EQ(kitty.Images[KittyLiveImageId].Rgb, expected(1));
+
+  before = p.output.size();
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+  size_t deleted = p.output.find("\x1b_Ga=d,d=I,q=2,i=7287\x1b\\", before);
+  EXPECT_NE(deleted, std::string::npos);
+  EXPECT_LT(deleted, p.output.rfind("\x1b[?1049l"));
+
+  // Ended by a signal, the same.
+  PtyProgram killed("live", PtyProgram::Kitty, 160, 40);
+  ASSERT_TRUE(killed.WaitFor([&] { return killed.output.find("i=7287") != std::string::npos; }));
+  killed.Pump(100);
+  before = killed.output.size();
+  killed.Signal(SIGTERM);
+  EXPECT_EQ(killed.Wait(), 128 + SIGTERM);
+  deleted = killed.output.find("\x1b_Ga=d,d=I,q=2,i=7287\x1b\\", before);
+  EXPECT_NE(deleted, std::string::npos);
+  EXPECT_LT(deleted, killed.output.rfind("\x1b[?1049l"));
+}
+
+// In sixel: the image whole at the view's cell, then small images of the changed cells over it, nothing
+// for a marker move; taken away by a full redraw's erase (the only thing that removes a sixel image).
+TEST(TerminalPty, TheLiveViewInSixelComesWholeThenInChangedCellsAndGoesWithAnErase) {
+  ScopedEnv sixel("TUNNELIX_GRAPHICS", "sixel");
+  PtyProgram p("live", PtyProgram::Kitty, 160, 40);
+  WindowMetrics window{160, 40, 10, 20};
+  GraphicsGeometry g = LiveViewGeometry(GraphicsMeans::Sixel, window, LiveLayoutFor(GraphicsMeans::Sixel, window), 256, 192);
+  std::string at = "\x1b[" + std::to_string(g.Row + 1) + ";" + std::to_string(g.Column + 1) + "H\x1bP9;1q";
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find(at) != std::string::npos; })) << testing::PrintToString(p.output);
+  p.Pump(100);
+  size_t before = p.output.size();
+  p.Send("m");
+  p.Pump(200);
+  EXPECT_GT(p.output.size(), before);
+  EXPECT_EQ(p.output.find("\x1bP", before), std::string::npos);
+  size_t whole = p.output.size() - p.output.find(at);
+  before = p.output.size();
+  p.Send("p");
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("\x1bP9;1q", before) != std::string::npos; }));
+  p.Pump(100);
+  std::string edit = p.output.substr(before);
+  EXPECT_EQ(edit.find(at), std::string::npos) << "not the whole image";
+  // The wall's old and new columns, 120 to 135 pixels into the image at 3 times the size: cells 12-13.
+  std::string cells = "\x1b[" + std::to_string(g.Row + 1 + 60 / 20) + ";" + std::to_string(g.Column + 1 + 12) + "H\x1bP9;1q";
+  EXPECT_NE(edit.find(cells), std::string::npos) << testing::PrintToString(edit.substr(0, 200));
+  EXPECT_LT(edit.size(), whole);
+  before = p.output.size();
+  p.Send("h");
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("\x1b[2J", before) != std::string::npos; }));
+  p.Pump(100);
+  EXPECT_EQ(p.output.find("\x1bP", before), std::string::npos);
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
+// A sixel terminal's largest image follows its window (xterm's does): asked again after a resize, and
+// the answer taken when it comes.
+TEST(TerminalPty, ASixelTerminalIsAskedItsLargestImageAgainAfterAResize) {
+  ScopedEnv sixel("TUNNELIX_GRAPHICS", "sixel");
+  PtyProgram p("live", PtyProgram::Full, 160, 40);
+  ASSERT_TRUE(p.WaitForText("READY"));
+  EXPECT_NE(p.output.find("\x1b[?1;1;0S\x1b[?2;1;0S\x1b[c"), std::string::npos);
+  size_t before = p.output.size();
+  Resize(p, 170, 45);
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("\x1b[?2;1;0S", before) != std::string::npos; }));
+  p.Send("\x1b[?2;0;1000;700S");
+  p.Send("m");  // the menu goes on, the answer taken for no key
+  LiveLayout l = LiveLayoutFor(GraphicsMeans::Blocks, {170, 45});
+  ASSERT_TRUE(p.WaitFor([&] { return p.screen.Glyph(l.TextColumn, l.TextRow + 4) == U'>'; })) << p.ScreenText();
+  p.Send("q");
   EXPECT_EQ(p.Wait(), 0);
 }
 

@@ -1,13 +1,65 @@
 #include "support/screen.h"
 
+#include <cstring>
+#include <iterator>
+
 #include "document/state.h"
+#include "platform/terminal_live_view.h"
 
 ScriptedScreenTest::ScriptedScreenTest() {
   ResetState();
   SetDevice(&device);
 }
 
-ScriptedScreenTest::~ScriptedScreenTest() { SetDevice(nullptr); }
+ScriptedScreenTest::~ScriptedScreenTest() {
+  EXPECT_TRUE(SameTextWithLiveView(device));
+  SetDevice(nullptr);
+}
+
+testing::AssertionResult SameTextWithLiveView(const ScriptedDevice& device) {
+  static ScriptedDevice shown;
+  const WindowMetrics windows[] = {{160, 25}, {240, 67, 9, 18}};
+  const GraphicsMeans means[] = {GraphicsMeans::Blocks, GraphicsMeans::Kitty};
+  int screen = 0;
+  for (const Snapshot& shot : device.Snapshots) {
+    ++screen;
+    if (shot.Mode != VideoMode::Text) continue;
+    std::memcpy(shown.Text, shot.Cells, sizeof shown.Text);
+    std::memcpy(shown.Palette, shot.Palette, sizeof shown.Palette);
+    shown.CursorColumn = shot.CursorColumn;
+    shown.CursorRow = shot.CursorRow;
+    shown.CursorVisible = shot.CursorVisible;
+    shown.Live.Shown = !shot.LivePixels.empty();
+    if (shown.Live.Shown) std::memcpy(shown.Live.Pixels, shot.LivePixels.data(), sizeof shown.Live.Pixels);
+    shown.Live.Width = shot.LiveWidth;
+    shown.Live.Height = shot.LiveHeight;
+    shown.Live.Caption = shot.LiveCaption;
+    TermGrid plain = ComposeTextScreen(shown, TextColumns, TextRows, ColourDepth::TrueColour);
+    for (size_t i = 0; i < std::size(windows); ++i) {
+      const WindowMetrics& w = windows[i];
+      LiveLayout l = LiveLayoutFor(means[i], w);
+      if (!l.Room) return testing::AssertionFailure() << "no room in " << w.Columns << "x" << w.Rows;
+      TermGrid grid = ComposeTextScreen(shown, w.Columns, w.Rows, ColourDepth::TrueColour, l.TextColumn, l.TextRow);
+      GraphicsGeometry g;
+      if (shown.Live.Shown) {
+        g = LiveViewGeometry(means[i], w, l, shown.Live.Width, shown.Live.Height);
+        PutLiveView(grid, shown.Live, g, ColourDepth::TrueColour);
+        if (g.Columns == 0 || grid.At(g.Column, g.Row).Glyph == U' ')
+          return testing::AssertionFailure() << "screen " << screen << ": the picture is missing";
+      }
+      for (int r = 0; r < TextRows; ++r)
+        for (int c = 0; c < TextColumns; ++c)
+          if (!(grid.At(l.TextColumn + c, l.TextRow + r) == plain.At(c, r)))
+            return testing::AssertionFailure() << "screen " << screen << ", " << w.Columns << "x" << w.Rows
+                                               << ": the text screen's cell " << c + 1 << "," << r + 1
+                                               << " differs beside the live view";
+      if (grid.CursorVisible != plain.CursorVisible ||
+          (plain.CursorVisible && (grid.CursorX != plain.CursorX + l.TextColumn || grid.CursorY != plain.CursorY + l.TextRow)))
+        return testing::AssertionFailure() << "screen " << screen << ": the cursor moved";
+    }
+  }
+  return testing::AssertionSuccess();
+}
 
 testing::AssertionResult AreaShows(const Screen& screen, int left, int top, int right, int bottom,
                                    const std::vector<std::string>& expected) {

@@ -60,7 +60,13 @@ testing::AssertionResult SamePixels(const Picture& actual, const Picture& expect
 // The snapshots of one kind of wait, in order.
 std::vector<const Snapshot*> ShotsOf(const ScriptedDevice& device, WaitKind wait);
 
-// A fresh program state and a scripted device installed as the device, for one test.
+// Every text screen of the run as a terminal shows it: with the live view beside it (half-blocks at
+// 160x25, kitty at 240x67) and without it (80x25). The text screen's cells, colours and cursor are the
+// same in all three; where the run showed a picture, the view is there beside them.
+testing::AssertionResult SameTextWithLiveView(const ScriptedDevice& device);
+
+// A fresh program state and a scripted device installed as the device, for one test. At its end the
+// screens it showed are checked with SameTextWithLiveView.
 struct ScriptedScreenTest {
   ScriptedDevice device;
   ScriptedScreenTest();

@@ -1,0 +1,159 @@
+// What the live view costs on the wire: the object editor of the level with a dozen walls, run on the
+// terminal device in a pty whose "terminal" answers the probe as half-blocks, kitty or sixel; bytes
+// for a menu marker move and for each answered prompt of a begin point (two prompts: its column, its
+// row), with the view on and with TUNNELIX_LIVE=off; and the time the view's hook takes. Figures,
+// never gates.
+#include <benchmark/benchmark.h>
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench_level.h"
+#include "console/console.h"
+#include "document/state.h"
+#include "editors/objects_editor.h"
+#include "platform/terminal_device.h"
+#include "preview/live_view.h"
+#include "process_clock.h"
+
+namespace {
+
+struct Mode {
+  const char* Means;   // TUNNELIX_GRAPHICS
+  const char* Answer;  // the probe's answer
+  int Columns, Rows;
+};
+const Mode Modes[] = {
+    {"blocks", "\x1b[?62;22c", 160, 25},
+    {"blocks", "\x1b[?62;22c", 266, 76},  // a full-screen window: 1:1
+    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c", 160, 40},
+    {"sixel", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;4c", 160, 40},
+};
+
+struct Figures {
+  size_t Opening = 0, Marker = 0, FirstAnswer = 0, SecondAnswer = 0;
+};
+
+struct Child {
+  int Master = -1;
+  pid_t Pid = -1;
+  bool Answered = false;
+  const char* Answer;
+
+  // Reads what comes until nothing has come for `quietMs`; returns the bytes read.
+  size_t Drain(int quietMs) {
+    size_t bytes = 0;
+    int64_t last = NowMs();
+    while (NowMs() - last < quietMs) {
+      pollfd p{Master, POLLIN, 0};
+      if (poll(&p, 1, 10) <= 0) continue;
+      char buffer[65536];
+      ssize_t n = read(Master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bytes += size_t(n);
+      last = NowMs();
+      if (!Answered && std::string_view(buffer, size_t(n)).find("\x1b[c") != std::string_view::npos) {
+        Answered = true;
+        ssize_t ignored = write(Master, Answer, std::strlen(Answer));
+        (void)ignored;
+      }
+    }
+    return bytes;
+  }
+  size_t Key(const char* keys) {
+    ssize_t ignored = write(Master, keys, std::strlen(keys));
+    (void)ignored;
+    return Drain(150);
+  }
+};
+
+Figures Measure(const Mode& mode, bool live) {
+  winsize ws{};
+  ws.ws_col = uint16_t(mode.Columns);
+  ws.ws_row = uint16_t(mode.Rows);
+  Child c;
+  c.Answer = mode.Answer;
+  c.Pid = forkpty(&c.Master, nullptr, nullptr, &ws);
+  if (c.Pid == 0) {
+    setenv("TUNNELIX_GRAPHICS", mode.Means, 1);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("TUNNELIX_LIVE", live ? "on" : "off", 1);
+    unsetenv("TMUX");
+    unsetenv("COLORTERM");
+    LiveViewHook = RefreshLiveView;
+    TerminalDevice device;
+    SetDevice(&device);
+    MakeWallsLevel();
+    try {
+      EditObject(3);
+    } catch (...) {
+    }
+    device.Close(1, 0);
+    _exit(0);
+  }
+  Figures f;
+  f.Opening = c.Drain(800);
+  f.Marker = c.Key("\x1b[B");
+  c.Key("\x1b[A");
+  c.Key("2");                 // the begin point's column: the prompt opens
+  c.Key("40");                // typed
+  f.FirstAnswer = c.Key("\r");  // its row asked, the line moved in the picture
+  c.Key("20");
+  f.SecondAnswer = c.Key("\r");  // the menu again, the line moved again
+  kill(c.Pid, SIGKILL);
+  int status;
+  waitpid(c.Pid, &status, 0);
+  close(c.Master);
+  return f;
+}
+
+void LiveViewBytes(benchmark::State& st) {
+  const Mode& mode = Modes[st.range(0)];
+  Figures on, off;
+  for (auto _ : st) {
+    on = Measure(mode, true);
+    off = Measure(mode, false);
+  }
+  st.SetLabel(std::string(mode.Means) + " " + std::to_string(mode.Columns) + "x" + std::to_string(mode.Rows));
+  st.counters["opening"] = double(on.Opening);
+  st.counters["opening_off"] = double(off.Opening);
+  st.counters["marker"] = double(on.Marker);
+  st.counters["marker_off"] = double(off.Marker);
+  st.counters["answer1"] = double(on.FirstAnswer);
+  st.counters["answer1_off"] = double(off.FirstAnswer);
+  st.counters["answer2"] = double(on.SecondAnswer);
+  st.counters["answer2_off"] = double(off.SecondAnswer);
+}
+BENCHMARK(LiveViewBytes)->DenseRange(0, int(std::size(Modes)) - 1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The hook's own cost at each presentation: with the document as it was (a comparison), and after an
+// answer moved a wall (a new picture and caption).
+void RefreshUnchanged(benchmark::State& st) {
+  MakeWallsLevel();
+  ShowLiveLevel(1, 3);
+  static LiveView view;
+  RefreshLiveView(view);
+  for (auto _ : st) RefreshLiveView(view);
+}
+BENCHMARK(RefreshUnchanged)->Unit(benchmark::kMicrosecond);
+
+void RefreshAfterAnAnswer(benchmark::State& st) {
+  MakeWallsLevel();
+  ShowLiveLevel(1, 3);
+  static LiveView view;
+  int dx = 1;
+  for (auto _ : st) {
+    LevelAt(1).Objects[3].X1 = uint8_t(LevelAt(1).Objects[3].X1 + (dx = -dx));
+    RefreshLiveView(view);
+  }
+}
+BENCHMARK(RefreshAfterAnAnswer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
