@@ -3,23 +3,15 @@
 // sixel, what libsixel's img2sixel makes of the same picture. Figures, never gates.
 #include <benchmark/benchmark.h>
 
-#include <poll.h>
-#include <pty.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "bench_level.h"
 #include "document/state.h"
 #include "platform/scripted_device.h"
-#include "process_clock.h"
+#include "pty_child.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_graphics.h"
 #include "preview/png.h"
@@ -34,6 +26,7 @@ namespace {
 const WindowMetrics Desktop{120, 40, 9, 18};
 const WindowMetrics Small{80, 25};
 constexpr int Object = 3;  // a short LINE whose end point the placement steps move
+const std::string LevelStatus = "LEVEL 1  \"MULTI 1\"  128 X 57";  // 80x25 half-blocks have no room for it
 
 // A multiplayer level with a dozen walls of every kind, rendered with object 3 highlighted and
 // marked as the placement screen shows it.
@@ -57,51 +50,44 @@ size_t TextBytes(const Device& d, const GraphicsGeometry& g, RenderState& state,
   return RenderFrame(ComposeGraphicsScreen(d, g, status, ColourDepth::TrueColour), state, RenderOptions{}).size();
 }
 
-GraphicsGeometry Geometry(GraphicsMeans means, const WindowMetrics& window, bool follow) {
+// The geometry in a window, following the placed end point or not.
+GraphicsGeometry Geometry(GraphicsMeans means, const WindowMetrics& window, bool follow,
+                          const GraphicsGeometry& previous = {}) {
   const LevelObject& o = LevelAt(1).Objects[Object];
-  return GraphicsGeometryFor(means, window, follow ? o.X2 : NoFollow, follow ? o.Y2 : NoFollow, {});
+  return GraphicsGeometryFor(means, window, follow ? o.X2 : NoFollow, follow ? o.Y2 : NoFollow, previous);
 }
 
 void Report(benchmark::State& st, size_t bytes) { st.counters["bytes"] = double(bytes); }
 
 // --- opening a preview: the whole screen ---
 
-void OpenKitty(benchmark::State& st) {
+// The picture sent whole in the geometry's means (half-blocks are text: counted with the screen).
+size_t WholeImageBytes(const Device& d, const GraphicsGeometry& g) {
+  if (g.Means == GraphicsMeans::Blocks) return 0;
+  IndexedImage shown = ShownPicture(d.Pixels, g);
+  return g.Means == GraphicsMeans::Kitty ? KittyPlaceImage(shown, d.Palette, g).size()
+                                         : SixelImage(shown, d.Palette, g).size();
+}
+
+// Opening a preview in `means`: the text screen with `status`, and the picture.
+void Open(benchmark::State& st, GraphicsMeans means, const WindowMetrics& window, const std::string& status) {
   ScriptedDevice& d = PlacementScreen();
-  GraphicsGeometry g = Geometry(GraphicsMeans::Kitty, Desktop, false);
+  GraphicsGeometry g = Geometry(means, window, false);
   size_t bytes = 0;
   for (auto _ : st) {
     RenderState state;
-    bytes = TextBytes(d, g, state, "LEVEL 1  \"MULTI 1\"  128 X 57") +
-            KittyPlaceImage(ShownPicture(d.Pixels, g), d.Palette, g).size();
+    bytes = TextBytes(d, g, state, status) + WholeImageBytes(d, g);
   }
   Report(st, bytes);
 }
+
+void OpenKitty(benchmark::State& st) { Open(st, GraphicsMeans::Kitty, Desktop, LevelStatus); }
 BENCHMARK(OpenKitty)->Unit(benchmark::kMillisecond);
 
-void OpenSixel(benchmark::State& st) {
-  ScriptedDevice& d = PlacementScreen();
-  GraphicsGeometry g = Geometry(GraphicsMeans::Sixel, Desktop, false);
-  size_t bytes = 0;
-  for (auto _ : st) {
-    RenderState state;
-    bytes = TextBytes(d, g, state, "LEVEL 1  \"MULTI 1\"  128 X 57") +
-            SixelImage(ShownPicture(d.Pixels, g), d.Palette, g).size();
-  }
-  Report(st, bytes);
-}
+void OpenSixel(benchmark::State& st) { Open(st, GraphicsMeans::Sixel, Desktop, LevelStatus); }
 BENCHMARK(OpenSixel)->Unit(benchmark::kMillisecond);
 
-void OpenBlocks(benchmark::State& st) {
-  ScriptedDevice& d = PlacementScreen();
-  GraphicsGeometry g = Geometry(GraphicsMeans::Blocks, Small, false);
-  size_t bytes = 0;
-  for (auto _ : st) {
-    RenderState state;
-    bytes = TextBytes(d, g, state, "");
-  }
-  Report(st, bytes);
-}
+void OpenBlocks(benchmark::State& st) { Open(st, GraphicsMeans::Blocks, Small, ""); }
 BENCHMARK(OpenBlocks)->Unit(benchmark::kMillisecond);
 
 // The same picture as libsixel encodes it from a PNG at the same zoom, for comparison.
@@ -131,34 +117,29 @@ BENCHMARK(Img2SixelOpen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // --- one placement step, and one blink of the mouse cursor ---
 
-void StepKitty(benchmark::State& st) {
+// The kitty frame edits after each `change` of the picture.
+void KittyEdits(benchmark::State& st, const std::function<void(Device&)>& change) {
   ScriptedDevice& d = PlacementScreen();
   GraphicsGeometry g = Geometry(GraphicsMeans::Kitty, Desktop, false);
   IndexedImage shown = ShownPicture(d.Pixels, g);
   size_t bytes = 0;
-  int dx = 1;
   for (auto _ : st) {
-    PlacementStep(dx = -dx);
+    change(d);
     IndexedImage next = ShownPicture(d.Pixels, g);
     bytes = KittyEditImage(next, d.Palette, g, ChangedRectangles(shown, next)).size();
     shown = std::move(next);
   }
   Report(st, bytes);
 }
+
+void StepKitty(benchmark::State& st) {
+  int dx = 1;
+  KittyEdits(st, [&](Device&) { PlacementStep(dx = -dx); });
+}
 BENCHMARK(StepKitty)->Unit(benchmark::kMillisecond);
 
 void BlinkKitty(benchmark::State& st) {
-  ScriptedDevice& d = PlacementScreen();
-  GraphicsGeometry g = Geometry(GraphicsMeans::Kitty, Desktop, false);
-  IndexedImage shown = ShownPicture(d.Pixels, g);
-  size_t bytes = 0;
-  for (auto _ : st) {
-    d.Pixels[100 * GraphicsWidth + 150] ^= 1;
-    IndexedImage next = ShownPicture(d.Pixels, g);
-    bytes = KittyEditImage(next, d.Palette, g, ChangedRectangles(shown, next)).size();
-    shown = std::move(next);
-  }
-  Report(st, bytes);
+  KittyEdits(st, [](Device& d) { d.Pixels[100 * GraphicsWidth + 150] ^= 1; });
 }
 BENCHMARK(BlinkKitty)->Unit(benchmark::kMillisecond);
 
@@ -186,8 +167,7 @@ void StepBlocks(benchmark::State& st) {
   int dx = 1;
   for (auto _ : st) {
     PlacementStep(dx = -dx);
-    const LevelObject& o = LevelAt(1).Objects[Object];
-    g = GraphicsGeometryFor(GraphicsMeans::Blocks, Small, follow ? o.X2 : NoFollow, follow ? o.Y2 : NoFollow, g);
+    g = Geometry(GraphicsMeans::Blocks, Small, follow, g);
     bytes = TextBytes(d, g, state, "");
   }
   Report(st, bytes);
@@ -221,15 +201,14 @@ void PreviewIdle(benchmark::State& st) {
   double used = -1;
   size_t idleBytes = 0;
   for (auto _ : st) {
-    int report[2];
-    if (pipe(report) != 0) break;
-    int master;
     winsize ws{};
     ws.ws_col = 120;
     ws.ws_row = 40;
-    pid_t child = forkpty(&master, nullptr, nullptr, &ws);
-    if (child == 0) {
-      close(report[0]);
+    // What the idle preview sends once it has been shown (after the first two seconds).
+    auto idle = [&](size_t bytes, int64_t ms) {
+      if (ms >= 2000) idleBytes += bytes;
+    };
+    used = MeasureOnPty(&ws, answers[kind], IdleSeconds * 1000, '0', [&] {
       setenv("TUNNELIX_GRAPHICS", means[kind], 1);
       unsetenv("TMUX");
       TerminalDevice device;
@@ -239,39 +218,9 @@ void PreviewIdle(benchmark::State& st) {
       double before = CpuSeconds();
       PreviewLevel(Object);
       double cpu = CpuSeconds() - before;
-      ssize_t ignored = write(report[1], &cpu, sizeof cpu);
-      (void)ignored;
       device.Close(1, 0);
-      _exit(0);
-    }
-    close(report[1]);
-    int64_t start = NowMs();
-    bool answered = false, sent = false;
-    for (;;) {
-      pollfd p{master, POLLIN, 0};
-      if (poll(&p, 1, 50) > 0) {
-        char buffer[65536];
-        ssize_t n = read(master, buffer, sizeof buffer);
-        if (n > 0 && !answered && std::string_view(buffer, size_t(n)).find("\x1b[c") != std::string_view::npos) {
-          answered = true;
-          ssize_t ignored = write(master, answers[kind], std::strlen(answers[kind]));
-          (void)ignored;
-        }
-        // What the idle preview sends once it has been shown (after the first two seconds).
-        if (n > 0 && NowMs() - start >= 2000 && !sent) idleBytes += size_t(n);
-        if (n <= 0 && sent) break;
-      }
-      if (!sent && NowMs() - start >= IdleSeconds * 1000) {
-        ssize_t ignored = write(master, "0", 1);
-        (void)ignored;
-        sent = true;
-      }
-      int status;
-      if (sent && waitpid(child, &status, WNOHANG) == child) break;
-    }
-    if (read(report[0], &used, sizeof used) != sizeof used) used = -1;
-    close(report[0]);
-    close(master);
+      return cpu;
+    }, idle);
   }
   st.counters["cpu_ms_per_s"] = used * 1000 / IdleSeconds;
   st.counters["idle_bytes_per_s"] = double(idleBytes) / (IdleSeconds - 2);

@@ -1,19 +1,10 @@
 // What the terminal receives, and what waiting for a key costs. Figures, never gates.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <string>
 
 #include "platform/scripted_device.h"
-#include "process_clock.h"
+#include "pty_child.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_render.h"
 
@@ -122,14 +113,10 @@ void RedrawAfterPromptBytes(benchmark::State& st) {
 }
 BENCHMARK(RedrawAfterPromptBytes);
 
-// A child on a pty waits in ReadKey (or polls KeyPressed) for two seconds; it reports its CPU time.
+// A child on a pty waits in ReadKey (or polls KeyPressed) until a key comes after three seconds; it
+// reports its CPU time.
 double WaitingCpu(bool polling) {
-  int report[2];
-  if (pipe(report) != 0) return -1;
-  int master;
-  pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-  if (child == 0) {
-    close(report[0]);
+  return MeasureOnPty(nullptr, "\x1b[?62c", 3000, 'x', [&] {
     TerminalDevice device;
     MainMenuScreen(device);
     device.Delay(50);
@@ -140,41 +127,9 @@ double WaitingCpu(bool polling) {
     }
     device.ReadKey();
     double used = CpuSeconds() - before;
-    ssize_t ignored = write(report[1], &used, sizeof used);
-    (void)ignored;
     device.Close(1, 0);
-    _exit(0);
-  }
-  close(report[1]);
-  timespec start;
-  clock_gettime(CLOCK_MONOTONIC, &start);
-  bool sent = false;
-  for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 50) > 0) {
-      char buffer[4096];
-      ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0 && std::string_view(buffer, size_t(n)).find("\x1b[c") != std::string_view::npos) {
-        ssize_t ignored = write(master, "\x1b[?62c", 6);
-        (void)ignored;
-      }
-      if (n <= 0 && sent) break;
-    }
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if (!sent && now.tv_sec - start.tv_sec >= 3) {
-      ssize_t ignored = write(master, "x", 1);
-      (void)ignored;
-      sent = true;
-    }
-    int status;
-    if (sent && waitpid(child, &status, WNOHANG) == child) break;
-  }
-  double used = -1;
-  if (read(report[0], &used, sizeof used) != sizeof used) used = -1;
-  close(report[0]);
-  close(master);
-  return used;
+    return used;
+  });
 }
 
 void ReadKeyWaitCpu(benchmark::State& st) {

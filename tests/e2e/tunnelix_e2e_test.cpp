@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,10 +28,23 @@ struct TunnelixE2E : ::testing::Test {
   }
 
   void CreateWormLevel(const TmuxPane& pane) const {
-    pane.Type("1");
-    ASSERT_TRUE(pane.WaitFor("ENTER LEVELNAME"));
+    ASSERT_TRUE(pane.Choose("1", "ENTER LEVELNAME"));
     pane.Press("Enter");
     ASSERT_TRUE(pane.WaitFor("CUSTOM WORM LEVEL"));
+  }
+
+  // In the main menu: a new title, not saved.
+  static bool Retitle(const TmuxPane& pane, const std::string& title) {
+    std::string upper = title;
+    for (char& c : upper) c = char(toupper(static_cast<unsigned char>(c)));
+    if (!pane.Choose("1", "ENTER NEW TITLE FOR THIS LEVELFILE")) return false;
+    pane.Line(title);
+    return pane.WaitFor(upper);
+  }
+
+  // From the main menu: a new singleplayer level, open in the level editor.
+  static bool OpenNewLevel(const TmuxPane& pane) {
+    return pane.Choose("5", "CREATE SINGLEPLAYER LEVEL") && pane.Choose("5", "EDIT LEVEL #1");
   }
 
   // From the main menu: the exit menu, save, quit, and the shell again.
@@ -38,10 +52,8 @@ struct TunnelixE2E : ::testing::Test {
     pane.Press("Escape");
     ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
     pane.Type("2");
-    pane.Type("3");
-    ASSERT_TRUE(pane.WaitFor("REALLY QUIT [Y/N]>"));
-    pane.Type("Y");
-    ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+    ASSERT_TRUE(pane.Choose("3", "REALLY QUIT [Y/N]>"));
+    ASSERT_TRUE(pane.Choose("Y", "EXIT=0"));
   }
 
   void ExpectCookedMode(const TmuxPane& pane) const {
@@ -63,10 +75,7 @@ TEST_F(TunnelixE2E, NewUserCreatesRetitlesSavesAndQuits) {
   EXPECT_NE(menu.find("WORMLVL1.LVL"), std::string::npos) << menu;  // the file facts' title
   EXPECT_EQ(Read("WORMLVL1.LVL").size(), 1177u);
 
-  pane.Type("1");
-  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
-  pane.Line("Tunnels of Doom");
-  ASSERT_TRUE(pane.WaitFor("TUNNELS OF DOOM"));
+  ASSERT_TRUE(Retitle(pane, "Tunnels of Doom"));
   SaveAndQuit(pane);
   if (HasFatalFailure()) return;
 
@@ -84,8 +93,7 @@ TEST_F(TunnelixE2E, TypoInTheMiddleOfATitleIsFixedWithLeftAndDelete) {
   TmuxPane pane(dir);
   Start(pane);
   CreateWormLevel(pane);
-  pane.Type("1");
-  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
+  ASSERT_TRUE(pane.Choose("1", "ENTER NEW TITLE FOR THIS LEVELFILE"));
   pane.Type("Tunnels off Doom");
   ASSERT_TRUE(pane.WaitFor("> Tunnels off Doom"));
   for (int i = 0; i < 6; ++i) pane.Press("Left");  // onto the second f
@@ -111,15 +119,11 @@ TEST_F(TunnelixE2E, PreviewFreeSpaceAndPlacingALinesEndPoint) {
   TmuxPane pane(dir);
   Start(pane);
   CreateWormLevel(pane);
-  pane.Type("5");
-  ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
-  pane.Type("5");
-  ASSERT_TRUE(pane.WaitFor("EDIT LEVEL #1"));
+  ASSERT_TRUE(OpenNewLevel(pane));
 
   auto colours = [&] { return pane.Run({"capture-pane", "-p", "-e", "-t", "0"}); };
   const std::string freeSpace = "2;0;194;0";  // mark 29, dark green (0, 48, 0 of 63)
-  pane.Type("9");
-  ASSERT_TRUE(pane.WaitFor("\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580"));
+  ASSERT_TRUE(pane.Choose("9", "\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580"));
   EXPECT_EQ(colours().find(freeSpace), std::string::npos);
   pane.Type("1");
   bool marked = false;
@@ -131,16 +135,12 @@ TEST_F(TunnelixE2E, PreviewFreeSpaceAndPlacingALinesEndPoint) {
   pane.Press("Escape");
   ASSERT_TRUE(pane.WaitFor("9: PREVIEW LEVEL"));
 
-  pane.Type("8");
-  ASSERT_TRUE(pane.WaitFor("EDIT LEVEL OBJECTS"));
-  pane.Type("3");
-  ASSERT_TRUE(pane.WaitFor("EDIT OBJECT #1 IN LEVEL 1"));
-  pane.Type("1");
-  ASSERT_TRUE(pane.WaitFor("ENTER OBJECT TYPE"));
+  ASSERT_TRUE(pane.Choose("8", "EDIT LEVEL OBJECTS"));
+  ASSERT_TRUE(pane.Choose("3", "EDIT OBJECT #1 IN LEVEL 1"));
+  ASSERT_TRUE(pane.Choose("1", "ENTER OBJECT TYPE"));
   pane.Line("1");  // a LINE, centred: (32,14)-(94,42)
   ASSERT_TRUE(pane.WaitFor("OBJECT END (94,42)"));
-  pane.Type("5");  // SELECT the end point
-  ASSERT_TRUE(pane.WaitFor("\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580"));
+  ASSERT_TRUE(pane.Choose("5", "\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580"));  // SELECT the end point
   for (const char* key : {"Right", "Right", "Right", "Down"}) pane.Press(key);
   pane.Press("Enter");
   ASSERT_TRUE(pane.WaitFor("OBJECT END (97,43)"));
@@ -166,14 +166,10 @@ TEST_F(TunnelixE2E, PreviewLevelsShowsHalfBlocksInTmuxAndTheMenuComesBack) {
   TmuxPane pane(dir);
   Start(pane);
   CreateWormLevel(pane);
-  pane.Type("5");
+  ASSERT_TRUE(OpenNewLevel(pane));
+  pane.Press("Escape");  // a new level opens the level editor; Esc goes back to the list
   ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
-  pane.Type("5");  // a new level opens the level editor; Esc goes back to the list
-  ASSERT_TRUE(pane.WaitFor("EDIT LEVEL #1"));
-  pane.Press("Escape");
-  ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
-  pane.Type("9");
-  ASSERT_TRUE(pane.WaitFor("MAP SIZE"));
+  ASSERT_TRUE(pane.Choose("9", "MAP SIZE"));
   pane.Line("1");
   ASSERT_TRUE(pane.WaitFor("▀▀▀▀▀▀▀▀▀▀"));
   std::string picture = pane.Screen();
@@ -183,8 +179,7 @@ TEST_F(TunnelixE2E, PreviewLevelsShowsHalfBlocksInTmuxAndTheMenuComesBack) {
   std::string colours = pane.Run({"capture-pane", "-p", "-e", "-t", "0", "-S", "0", "-E", "0"});
   bool white = colours.find("38;2;255;255;255") != std::string::npos || colours.find("38;5;231") != std::string::npos;
   EXPECT_TRUE(white) << colours;
-  pane.Type("x");
-  ASSERT_TRUE(pane.WaitFor("EDIT LEVELS"));
+  ASSERT_TRUE(pane.Choose("x", "EDIT LEVELS"));
   std::string back = pane.Screen();
   EXPECT_EQ(back.find("▀"), std::string::npos) << back;
   EXPECT_EQ(pane.Run({"display", "-p", "-t", "0", "#{mouse_any_flag}"}), "0\n");
@@ -200,9 +195,7 @@ TEST_F(TunnelixE2E, TheLevelBesideTheMenusInAWideTmuxWindow) {
   size(160, 25);
   Start(pane);
   CreateWormLevel(pane);
-  pane.Type("5");
-  ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
-  pane.Type("5");
+  ASSERT_TRUE(OpenNewLevel(pane));
   ASSERT_TRUE(pane.WaitFor("LEVEL 1 SINGLEPLAYER  01  128X57"));
   auto rows = [&] {
     std::vector<std::string> lines;
@@ -259,10 +252,7 @@ TEST_F(TunnelixE2E, TerminationSignalWritesACopyOfTheOpenDocument) {
     Start(pane);
     CreateWormLevel(pane);
     std::string saved = Read("WORMLVL1.LVL");
-    pane.Type("1");
-    ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
-    pane.Line("Not saved yet");
-    ASSERT_TRUE(pane.WaitFor("NOT SAVED YET"));
+    ASSERT_TRUE(Retitle(pane, "Not saved yet"));
 
     if (c.signal != 0) {
       pid_t pid = std::stoi(Read("tunnelix.pid"));
@@ -288,8 +278,7 @@ TEST_F(TunnelixE2E, APasteGoesIntoThePromptAndNeverIntoAMenu) {
   Start(pane);
   CreateWormLevel(pane);
   EXPECT_EQ(pane.Show("#{cursor_flag}"), "0");  // the marker alone shows the item
-  pane.Type("1");
-  ASSERT_TRUE(pane.WaitFor("ENTER NEW TITLE FOR THIS LEVELFILE"));
+  ASSERT_TRUE(pane.Choose("1", "ENTER NEW TITLE FOR THIS LEVELFILE"));
   pane.Paste("Tunnels\nof Doom");
   ASSERT_TRUE(pane.WaitFor("> Tunnels of Doom"));
   EXPECT_EQ(pane.Show("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 17 19");  // after the typed text
@@ -327,8 +316,7 @@ TEST_F(TunnelixE2E, CommandLineOpensANamedFileAndAnswersHelpAndVersion) {
   pane.Press("Escape");
   ASSERT_TRUE(pane.WaitFor("CONTINUE EDITING"));
   pane.Type("3");
-  pane.Type("Y");
-  ASSERT_TRUE(pane.WaitFor("EXIT=0"));
+  ASSERT_TRUE(pane.Choose("Y", "EXIT=0"));
 
   struct Case {
     const char* args;

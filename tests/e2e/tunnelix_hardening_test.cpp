@@ -61,7 +61,7 @@ TEST_F(Hardening, EverySignalThatWouldEndTheEditorKeepsTheWork) {
     EditorPty editor(dir);
     ASSERT_TRUE(editor.CreateAndRetitle("WORK", "Not saved yet"));
     if (sig == SIGQUIT)
-      editor.Type("\x1c");  // Ctrl-\ at the keyboard
+      editor.Send("\x1c");  // Ctrl-\ at the keyboard
     else
       editor.Signal(sig);
     EXPECT_EQ(editor.Wait(), 128 + sig);
@@ -120,12 +120,9 @@ TEST_F(Hardening, ASecondSignalDuringASaveLetsItFinish) {
   ASSERT_TRUE(editor.CreateAndRetitle("WORK", "Saved at last"));
   size_t before = elsewhere.Read("fsyncs").size();  // the create's own
   ASSERT_TRUE(editor.Answer("\x1b", "CONTINUE EDITING"));
-  editor.Type("2");  // SAVE WORK.LVL
+  editor.Send("2");  // SAVE WORK.LVL
   ASSERT_TRUE(editor.WaitFor([&] { return elsewhere.Read("fsyncs").size() > before; }));
-  editor.Signal(SIGTERM);
-  usleep(20 * 1000);
-  editor.Signal(SIGTERM);
-  editor.Signal(SIGINT);
+  editor.SignalImpatiently(SIGTERM, 20, SIGINT);
   EXPECT_EQ(editor.Wait(), 128 + SIGTERM);
   EXPECT_TRUE(editor.Restored());
   EXPECT_EQ(TitleOf(scratch.Read("WORK.LVL")), "Saved at last");
@@ -163,7 +160,7 @@ TEST_F(Hardening, CompilingNeverFollowsAPlantedLink) {
   ASSERT_TRUE(editor.CreateAndRetitle("WORK", "Compiled"));
   PlantLink(elsewhere.File("profile"), scratch.File("WORK.86S"));
   ASSERT_TRUE(editor.Answer("\x1b", "CONTINUE EDITING"));
-  editor.Type("1");  // COMPILE, SAVE AND QUIT
+  editor.Send("1");  // COMPILE, SAVE AND QUIT
   EXPECT_EQ(editor.Wait(), 0);
   EXPECT_TRUE(editor.Restored());
   EXPECT_EQ(elsewhere.Read("profile"), "keep");
@@ -184,7 +181,7 @@ TEST_F(Hardening, AFifoNamedLikeALevelFileIsRefusedNotWaitedOn) {
     EXPECT_TRUE(editor.Shows("3: EDIT A.LVL"));
     EXPECT_FALSE(editor.Shows("X.LVL")) << editor.ScreenText();
     ASSERT_TRUE(editor.Answer(entry, "ENTER"));
-    editor.Type("X\r");
+    editor.Send("X\r");
     EXPECT_EQ(editor.Wait(5000), 0);
     EXPECT_TRUE(editor.Restored());
     EXPECT_TRUE(editor.Shows("WARNING!! ERROR READING LEVEL FILE!")) << editor.ScreenText();

@@ -85,6 +85,12 @@ struct TmuxPane {
     return false;
   }
 
+  // A menu key, then what it must bring up.
+  bool Choose(const std::string& key, const std::string& shown) const {
+    Type(key);
+    return WaitFor(shown);
+  }
+
   // A prompt: waits for its caption (or any text that only it shows), then types the answer and Enter.
   bool Answer(const std::string& shown, const std::string& answer, double seconds = 30) const {
     if (!WaitFor(shown, seconds)) return false;

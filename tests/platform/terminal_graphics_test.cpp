@@ -11,6 +11,7 @@
 #include <string>
 
 #include "emulated_terminal.h"
+#include "geometry_checks.h"
 #include "kitty_screen.h"
 #include "platform/scripted_device.h"
 #include "platform/terminal_features.h"
@@ -79,12 +80,7 @@ TEST(GraphicsGeometry, ScaleAndPlaceForEachMeansAndWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GraphicsGeometry g = GraphicsGeometryFor(c.means, c.window, NoFollow, NoFollow, {});
-    EXPECT_EQ(g.Shrink, c.shrink);
-    EXPECT_EQ(g.Zoom, c.zoom);
-    EXPECT_EQ(g.Column, c.column);
-    EXPECT_EQ(g.Row, c.row);
-    EXPECT_EQ(g.Columns, c.columns);
-    EXPECT_EQ(g.Rows, c.rows);
+    ExpectPlacement(g, c.shrink, c.zoom, c.column, c.row, c.columns, c.rows);
     EXPECT_EQ(g.StatusRow, c.status);
     EXPECT_FALSE(g.Follows);
     EXPECT_EQ(g.ViewWidth, GraphicsWidth);
@@ -103,6 +99,14 @@ TEST(GraphicsGeometry, ScaleAndPlaceForEachMeansAndWindow) {
   EXPECT_EQ(GraphicsGeometryFor(GraphicsMeans::Kitty, {40, 12}, NoFollow, NoFollow, {}).Means, GraphicsMeans::Blocks);
 }
 
+// The part of the surface the half-blocks show: its corner and its size.
+void ExpectView(const GraphicsGeometry& g, int x, int y, int width, int height) {
+  EXPECT_EQ(g.ViewX, x);
+  EXPECT_EQ(g.ViewY, y);
+  EXPECT_EQ(g.ViewWidth, width);
+  EXPECT_EQ(g.ViewHeight, height);
+}
+
 TEST(GraphicsGeometry, HalfBlocksFollowAPointOneToOneAndMoveOnlyNearTheEdge) {
   // Pixel modes and a window large enough for 1:1 ignore the point.
   EXPECT_FALSE(GraphicsGeometryFor(GraphicsMeans::Blocks, {320, 100}, 10, 10, {}).Follows);
@@ -111,10 +115,7 @@ TEST(GraphicsGeometry, HalfBlocksFollowAPointOneToOneAndMoveOnlyNearTheEdge) {
   GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Blocks, {80, 24}, 100, 100, {});
   EXPECT_TRUE(g.Follows);
   EXPECT_EQ(g.Shrink, 1);
-  EXPECT_EQ(g.ViewWidth, 80);
-  EXPECT_EQ(g.ViewHeight, 48);
-  EXPECT_EQ(g.ViewX, 60);
-  EXPECT_EQ(g.ViewY, 76);
+  ExpectView(g, 60, 76, 80, 48);
   EXPECT_EQ(g.Columns, 80);
   EXPECT_EQ(g.Rows, 24);
   EXPECT_EQ(g.StatusRow, -1);  // 80x24: every row is the view's
@@ -137,10 +138,7 @@ TEST(GraphicsGeometry, HalfBlocksFollowAPointOneToOneAndMoveOnlyNearTheEdge) {
 
   // A taller window keeps a row for the status line; a new size centres the view again.
   g = GraphicsGeometryFor(GraphicsMeans::Blocks, {100, 40}, 150, 100, g);
-  EXPECT_EQ(g.ViewWidth, 100);
-  EXPECT_EQ(g.ViewHeight, 78);
-  EXPECT_EQ(g.ViewX, 100);
-  EXPECT_EQ(g.ViewY, 61);
+  ExpectView(g, 100, 61, 100, 78);
   EXPECT_EQ(g.Row, 0);
   EXPECT_EQ(g.StatusRow, 39);
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "emulated_terminal.h"
+#include "geometry_checks.h"
 #include "live_picture.h"
 #include "platform/scripted_device.h"
 #include "platform/terminal_live_view.h"
@@ -47,12 +48,7 @@ TEST(LiveLayout, TheRoomBesideFirstElseBelowElseNoneAndTheTextScreenMovesAside) 
       EXPECT_EQ(g.Columns, 0);
       continue;
     }
-    EXPECT_EQ(g.Shrink, c.shrink);
-    EXPECT_EQ(g.Zoom, c.zoom);
-    EXPECT_EQ(g.Column, c.column);
-    EXPECT_EQ(g.Row, c.row);
-    EXPECT_EQ(g.Columns, c.columns);
-    EXPECT_EQ(g.Rows, c.rows);
+    ExpectPlacement(g, c.shrink, c.zoom, c.column, c.row, c.columns, c.rows);
     EXPECT_EQ(g.StatusRow, g.Row + g.Rows);
     // Clear of the text screen, inside the window, the caption row included.
     int textRows = ShownTextRows(c.window.Rows);

@@ -2,32 +2,21 @@
 // (terminal_child.cpp) under a tiny job-control shell, and its output is read through libvterm.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "emulated_terminal.h"
 #include "kitty_screen.h"
 #include "live_picture.h"
+#include "pty_terminal.h"
 #include "platform/terminal_live_view.h"
 
 namespace {
-
-int64_t Now() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
 
 // The child of forkpty: runs the program in its own foreground process group, as a shell does, so
 // that Ctrl-Z really stops it; prints "[stopped]" when it stops and continues it on a line of input.
@@ -71,109 +60,29 @@ int64_t Now() {
   }
 }
 
-struct PtyProgram {
-  int master = -1;
-  pid_t shell = -1;
-  int width, height;
-  EmulatedTerminal screen;
-  std::string output;
-  enum Answer { Minimal, Full, Kitty, XTerm, Tmux, Silent } answer;  // how the "terminal" answers the probe
-  bool answered = false;
-  termios initial;
+// The test binary as the child program under MiniShell, in a terminal that answers the probe as a
+// plain terminal, a fuller one, kitty, xterm or tmux does, or not at all.
+struct PtyProgram : PtyTerminal {
+  enum Answer { Minimal, Full, Kitty, XTerm, Tmux, Silent };
+
+  static std::string Reply(Answer a) {
+    return a == Full     ? "\x1b[?2026;2$y\x1b[?1016;2$y\x1b[?62;4;22c"
+           : a == Kitty  ? "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?0u\x1b[?62c"
+           : a == XTerm  ? "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
+           : a == Tmux   ? "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"
+           : a == Silent ? ""
+                         : "\x1b[?1;2c";
+  }
 
   explicit PtyProgram(const char* scenario, Answer a = Minimal, int w = 100, int h = 30,
                       const char* escDelay = nullptr, const char* term = "xterm-256color")
-      : width(w), height(h), screen(w, h), answer(a) {
-    // The kernel's own defaults for a new terminal: cooked mode with echo.
-    int m, s;
-    openpty(&m, &s, nullptr, nullptr, nullptr);
-    tcgetattr(s, &initial);
-    close(m);
-    close(s);
-    winsize ws{};
-    ws.ws_col = uint16_t(w);
-    ws.ws_row = uint16_t(h);
-    shell = forkpty(&master, nullptr, &initial, &ws);
-    if (shell == 0) MiniShell(scenario, escDelay, term);
-    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  }
-  ~PtyProgram() {
-    if (shell > 0) {
-      kill(shell, SIGKILL);
-      int status;
-      waitpid(shell, &status, 0);
-    }
-    if (master >= 0) close(master);
-  }
+      : PtyTerminal(w, h, Reply(a), [&] { MiniShell(scenario, escDelay, term); }) {}
 
-  void Pump(int ms) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0) return;
-    char buffer[8192];
-    ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) return;
-    output.append(buffer, size_t(n));
-    screen.Feed(std::string(buffer, size_t(n)));
-    if (answer != Silent && !answered && output.find("\x1b[c") != std::string::npos) {
-      answered = true;
-      Send(answer == Full    ? "\x1b[?2026;2$y\x1b[?1016;2$y\x1b[?62;4;22c"
-           : answer == Kitty ? "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?0u\x1b[?62c"
-           : answer == XTerm ? "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
-           : answer == Tmux  ? "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"
-                             : "\x1b[?1;2c");
-    }
-  }
-  bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    int64_t end = Now() + ms;
-    while (!done()) {
-      if (Now() > end) return false;
-      Pump(20);
-    }
-    return true;
-  }
-  bool WaitForText(const std::string& text, int ms = 5000) {
-    return WaitFor([&] { return ScreenText().find(text) != std::string::npos; }, ms);
-  }
-  std::string ScreenText() const {
-    std::string s;
-    for (int y = 0; y < height; ++y) s += screen.Row(y, width) + "\n";
-    return s;
-  }
-  void Send(const std::string& bytes) { ASSERT_EQ(write(master, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
-  termios Modes() const {
-    termios t;
-    tcgetattr(master, &t);
-    return t;
-  }
   bool Raw() const {
     termios t = Modes();
     return !(t.c_lflag & (ICANON | ECHO)) && (t.c_lflag & ISIG) && !(t.c_iflag & ICRNL) && !(t.c_oflag & OPOST);
   }
-  bool Restored() const {
-    termios t = Modes();
-    return t.c_lflag == initial.c_lflag && t.c_iflag == initial.c_iflag && t.c_oflag == initial.c_oflag &&
-           t.c_cflag == initial.c_cflag && t.c_cc[VMIN] == initial.c_cc[VMIN] && t.c_cc[VTIME] == initial.c_cc[VTIME];
-  }
-  // The program's process group; once nothing holds the terminal there is no group, and kill(0)
-  // would signal the test run itself.
-  void Signal(int sig) {
-    pid_t group = tcgetpgrp(master);
-    if (group > 1) kill(-group, sig);
-  }
-  // The shell's exit code: the program's own, or 100 + the signal that killed it; -1 on timeout.
-  int Wait(int ms = 5000) {
-    int64_t end = Now() + ms;
-    for (;;) {
-      Pump(20);
-      int status;
-      if (waitpid(shell, &status, WNOHANG) == shell) {
-        shell = -1;
-        for (int i = 0; i < 5; ++i) Pump(20);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-      }
-      if (Now() > end) return -1;
-    }
-  }
+  bool Restored() const { return ModesAsFound(); }
   // The normal screen with its cursor, and pastes no longer bracketed.
   bool ShowsNormalScreen() const { return !screen.altScreen && screen.cursorVisible && PastesUnbracketed(); }
   bool PastesUnbracketed() const {
@@ -271,10 +180,7 @@ TEST(TerminalPty, TerminationSignalsRunTheHookRestoreAndExitWith128PlusTheSignal
 TEST(TerminalPty, ASecondSignalDoesNotCutTheHookShort) {
   PtyProgram p("slowhook");
   ASSERT_TRUE(p.WaitForText("READY"));
-  p.Signal(SIGHUP);
-  usleep(100 * 1000);
-  p.Signal(SIGHUP);
-  p.Signal(SIGTERM);
+  p.SignalImpatiently(SIGHUP, 100, SIGTERM);
   EXPECT_EQ(p.Wait(), 128 + SIGHUP);
   EXPECT_TRUE(p.Restored());
   EXPECT_NE(p.ScreenText().find("hook saw signal " + std::to_string(SIGHUP)), std::string::npos) << p.ScreenText();
@@ -357,8 +263,8 @@ TEST(TerminalPty, ClosingTheTerminalWindowEndsLikeSighup) {
   close(p.master);
   p.master = -1;
   int status = 0;
-  waitpid(p.shell, &status, 0);
-  p.shell = -1;
+  waitpid(p.child, &status, 0);
+  p.child = -1;
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
 }
