@@ -87,7 +87,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
       continue;
     }
     if (key != KeyExtended) continue;
-    switch (ReadKey()) {
+    switch (PlainArrow(ReadKey())) {
       case KeyDown:
         if (marker.Item < lastReachable) {
           LiftMarker(marker);

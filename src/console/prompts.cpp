@@ -141,7 +141,7 @@ std::string ReadLine(std::string_view recall, size_t maxLength) {
       return line.Text;
     }
     if (key == KeyExtended)
-      EditExtended(line, ReadKey());
+      EditExtended(line, PlainArrow(ReadKey()));
     else
       EditKey(line, key);
     ShowLine(line, maxLength);

@@ -44,10 +44,25 @@ enum KeyByte : uint8_t {
 
 // Extended keys arrive as 0 and then one of these scan codes.
 enum ScanCode : uint8_t {
+  KeyShiftTab = 15,
   KeyF1 = 59, KeyF2 = 60, KeyF3 = 61, KeyF4 = 62, KeyF5 = 63, KeyF6 = 64, KeyF7 = 65, KeyF8 = 66,
   KeyF9 = 67, KeyF10 = 68, KeyHome = 71, KeyUp = 72, KeyPgUp = 73, KeyLeft = 75, KeyRight = 77,
   KeyEnd = 79, KeyDown = 80, KeyPgDn = 81, KeyIns = 82, KeyDel = 83, KeyF11 = 133, KeyF12 = 134,
+  // An arrow with Shift or Ctrl (the PC's codes for Ctrl): the graphics screens step by 8 with them.
+  KeyCtrlLeft = 115, KeyCtrlRight = 116, KeyCtrlUp = 141, KeyCtrlDown = 145,
 };
+
+// The plain arrow of an arrow with Shift or Ctrl, which the menus and prompts take as that arrow;
+// any other scan code as it is.
+constexpr uint8_t PlainArrow(uint8_t scan) {
+  switch (scan) {
+    case KeyCtrlLeft: return KeyLeft;
+    case KeyCtrlRight: return KeyRight;
+    case KeyCtrlUp: return KeyUp;
+    case KeyCtrlDown: return KeyDown;
+    default: return scan;
+  }
+}
 
 // Who reads a paste (a text pasted into the terminal): the prompts say so while they wait.
 enum class PasteTarget : uint8_t { None, Line, Number };
