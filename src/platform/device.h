@@ -83,9 +83,11 @@ struct LiveView {
   std::string Source;  // what the hook made the picture from, so that it can tell when nothing changed
 };
 
+// The pointer over the picture: where it is (0..319, 0..199), or where SetMousePosition put it until
+// it moves again, and the buttons.
 struct MouseState {
-  int X = 0;  // 0..319
-  int Y = 0;  // 0..199
+  int X = 0;
+  int Y = 0;
   int Buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
 };
 
@@ -127,6 +129,9 @@ class Device {
 
   // The mouse driver's reset and status: true when a mouse can be used.
   virtual bool ResetMouse() = 0;
+  // The terminal shows its own pointer: a reading is where the pointer is over the picture shown
+  // (a button press counts until it has been read once). Setting the position only records where
+  // keys moved the point; the reading gives it back, as it was set, until the pointer moves.
   virtual MouseState ReadMouse() = 0;
   virtual void SetMousePosition(int x, int y) = 0;
 

@@ -63,15 +63,13 @@ struct Session {
   GraphicsGeometry LiveGeometry;
   bool LiveImageShown = false;
   IndexedImage LiveImage;
-  // The mouse: reporting is on while a graphics screen is open. Once the program has set the
-  // position, the pointer is a virtual one that real motion moves by its delta.
+  // The mouse: reporting is on while a graphics screen is open. The terminal shows its own pointer,
+  // so a report puts the position under it; a position the program sets stays until the next one.
   bool MouseReporting = false;
   bool PixelMouse = false;
-  bool PointerSet = false;
-  bool HaveReal = false;
-  int RealX = 0, RealY = 0;  // the last report, as the terminal sent it (zero-based)
   MouseState Mouse;
   int Clicked = 0;  // buttons pressed since the last reading: a click between two readings counts
+  bool MouseNews = false;  // a report came since the last reading
   // The memory as last presented, so that an unchanged screen costs a comparison, not a frame.
   TextCell ShownText[TextRows][TextColumns];
   PaletteEntry ShownPalette[256];
@@ -198,27 +196,14 @@ void TakeLateReplies(Session& s) {
 
 // --- the mouse ---
 
-// Reports move the pointer over the picture as it is shown; wheel turns are not buttons.
+// Reports put the pointer where it is over the picture as it is shown; wheel turns are not buttons.
 void TakeMouseReports(Session& s) {
   if (!s.Decoder.Mouse.empty()) s.LastInputMs = NowMs();
   for (const MouseReport& r : s.Decoder.Mouse) {
     if (!s.MouseReporting || r.Button >= 64) continue;
     int x = s.PixelMouse ? r.X : r.X - 1, y = s.PixelMouse ? r.Y : r.Y - 1;
-    int sx, sy;
-    MouseToSurface(s.Geometry, x, y, s.PixelMouse, sx, sy);
-    if (!s.PointerSet) {
-      s.Mouse.X = sx;
-      s.Mouse.Y = sy;
-    } else if (s.HaveReal) {
-      // The delta through the geometry shown now, so that a view that moved does not move the point.
-      int px, py;
-      MouseToSurface(s.Geometry, s.RealX, s.RealY, s.PixelMouse, px, py);
-      s.Mouse.X = std::clamp(s.Mouse.X + sx - px, 0, GraphicsWidth - 1);
-      s.Mouse.Y = std::clamp(s.Mouse.Y + sy - py, 0, GraphicsHeight - 1);
-    }
-    s.RealX = x;
-    s.RealY = y;
-    s.HaveReal = true;
+    MouseToSurface(s.Geometry, x, y, s.PixelMouse, s.Mouse.X, s.Mouse.Y);
+    s.MouseNews = true;
     if (!r.Motion) {
       int bit = r.Button == 0 ? 1 : r.Button == 2 ? 2 : r.Button == 1 ? 4 : 0;
       s.Mouse.Buttons = r.Released ? s.Mouse.Buttons & ~bit : s.Mouse.Buttons | bit;
@@ -238,12 +223,12 @@ void FollowMode(Session& s, const Device& d) {
     s.PixelMouse = s.Features.SgrPixelMouse && s.CellWidth > 0 && s.CellHeight > 0;
     if (s.PixelMouse) out += PixelMouseOn;
     s.MouseReporting = true;
-    s.PointerSet = false;
-    s.HaveReal = false;
     s.Mouse.Buttons = 0;
   } else if (!graphics && s.MouseReporting) {
+    // No report tells of a release from now on: the buttons count as up.
     out += MouseOff;
     s.MouseReporting = false;
+    s.Mouse.Buttons = s.Clicked = 0;
   }
   if (!graphics && s.ImageShown) {
     if (s.Means == GraphicsMeans::Kitty) out += KittyDeleteImage();
@@ -586,17 +571,25 @@ MouseState TerminalDevice::ReadMouse() {
   FollowMode(s, *this);
   ReadInput(s, 0);
   PresentSoon(s, *this);
+  // Nothing new: wait a little for something, as KeyPressed does, so that a screen polling the
+  // mouse costs next to no CPU.
+  if (!s.MouseNews && !HasKey(s, *this)) {
+    ReadInput(s, WaitLimit(s, KeyPollMs));
+    ServiceSignals(s);
+  }
+  s.MouseNews = false;
   MouseState reading = s.Mouse;
   reading.Buttons |= s.Clicked;
   s.Clicked = 0;
   return reading;
 }
 
+// Where keys moved the point: the reading until the pointer moves, unclamped, so that a point kept
+// outside the picture is not taken for a motion into it.
 void TerminalDevice::SetMousePosition(int x, int y) {
   Session& s = *Current;
-  s.Mouse.X = std::clamp(x, 0, GraphicsWidth - 1);
-  s.Mouse.Y = std::clamp(y, 0, GraphicsHeight - 1);
-  s.PointerSet = true;
+  s.Mouse.X = x;
+  s.Mouse.Y = y;
 }
 
 void TerminalDevice::Delay(int milliseconds) {

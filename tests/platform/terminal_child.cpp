@@ -109,21 +109,25 @@ std::string Hook(int sig) {
     throw std::runtime_error("thrown on purpose");
   }
   if (std::strcmp(scenario, "graphics") == 0) {
-    // A graphics screen: a picture and a status line until a key, then the text screen again; the
-    // mouse, read on the way, is written back as text.
+    // A graphics screen: a picture and a status line until a key other than "s" (which sets the
+    // pointer's position to (50,230), below the picture), then the text screen again; the mouse, read
+    // on the way, is written back as text, and read once more on the text screen.
     device.ReadKey();
     device.SetGraphicsMode();
     device.SetPaletteEntry(22, 63, 63, 63);
     for (int x = 0; x < 256; ++x) device.Pixels[x] = device.Pixels[GraphicsWidth + x] = 22;
     device.StatusLine = "PICTURE STATUS";
-    while (!device.KeyPressed()) {
+    for (;;) {
+      if (device.KeyPressed()) {
+        if (device.ReadKey() != 's') break;
+        device.SetMousePosition(50, 230);
+      }
       MouseState m = device.ReadMouse();
       device.StatusLine = "MOUSE " + std::to_string(m.X) + "," + std::to_string(m.Y) + " " + std::to_string(m.Buttons);
     }
-    device.ReadKey();
     device.SetTextMode();
     DrawFrame(device);
-    Write(device, 1, 3, "BACK", 15);
+    Write(device, 1, 3, "BACK " + std::to_string(device.ReadMouse().Buttons), 15);
   }
   if (std::strcmp(scenario, "live") == 0) {
     LiveScreens(device);

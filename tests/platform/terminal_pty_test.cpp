@@ -400,6 +400,28 @@ TEST(TerminalPty, GraphicsScreenShowsAnImageReadsTheMouseAndLeavesNothingBehind)
   EXPECT_EQ(p.Wait(), 0);
 }
 
+// The terminal shows its own pointer: a report puts the position under it, wherever keys had moved
+// the point (a position set is given back as set, outside the picture too, until the pointer moves);
+// a button held while the screen goes back to text counts as up, as no report can tell of its release.
+TEST(TerminalPty, ThePointerIsWhereTheTerminalShowsItAndNoButtonOutlivesTheGraphicsScreen) {
+  PtyProgram p("graphics", PtyProgram::Kitty, 100, 30);
+  ASSERT_TRUE(p.WaitForText("READY"));
+  p.Send("g");
+  ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
+  p.Send("s");
+  ASSERT_TRUE(p.WaitForText("MOUSE 50,230 0")) << p.ScreenText();
+  p.Send("\x1b[<35;21;8M");  // a motion with no button over cell (21, 8): surface (12, 35)
+  ASSERT_TRUE(p.WaitForText("MOUSE 12,35 0")) << p.ScreenText();
+  p.Send("\x1b[<35;22;9M");
+  ASSERT_TRUE(p.WaitForText("MOUSE 17,45 0")) << p.ScreenText();
+  p.Send("\x1b[<0;22;9M");
+  ASSERT_TRUE(p.WaitForText("MOUSE 17,45 1")) << p.ScreenText();
+  p.Send("x");
+  ASSERT_TRUE(p.WaitForText("BACK 0")) << p.ScreenText();
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
 // Under screen or tmux the graphics query is never sent (tmux would show it as a title), and half-blocks draw.
 TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
   PtyProgram p("graphics", PtyProgram::Kitty, 100, 30, nullptr, "screen-256color");
