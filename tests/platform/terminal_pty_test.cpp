@@ -113,9 +113,9 @@ TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
   EXPECT_EQ(p.screen.Cursor().row, 2 + 4);
   EXPECT_NE(p.ScreenText().find("───< Tunnelix ß >───"), std::string::npos);
   p.Send("a\xc3\xa9\r\x1b[A\x1bOP\x1b[1;5B");
-  ASSERT_TRUE(p.WaitForText("[97][130][13]<72><59><80>")) << p.ScreenText();
+  ASSERT_TRUE(p.WaitForText("[97][130][13]<72><59><145>")) << p.ScreenText();
   p.Send("\x1b");  // a lone Esc, delivered after its short wait
-  ASSERT_TRUE(p.WaitForText("<80>[27]")) << p.ScreenText();
+  ASSERT_TRUE(p.WaitForText("<145>[27]")) << p.ScreenText();
   p.Send("q");
   EXPECT_EQ(p.Wait(), 0);
   EXPECT_TRUE(p.Restored());
