@@ -2,6 +2,7 @@
 // placed on the level's picture.
 #include "editors/objects_editor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -46,17 +47,26 @@ void DeleteItem(Level& level) {
   if (confirmation == k) RemoveObject(level, k);
 }
 
-// A new object placed on the picture: its begin point, then its end point; a bar starts one row high.
+// A new object placed on the picture: its begin point, from the point of its limits nearest (0,0),
+// then its end point, from the begin point: a line's end on it, a bar one row high under it, a
+// circle's rim at the radius a typed CIRCLE would get.
 void PlaceItem(Level& level) {
   const int k = AppendObject(level);
   if (k == 0) return;
   LevelObject& o = level.Objects[k];
   o.Type = int8_t(PromptObjectType());
   o.X1 = o.Y1 = o.X2 = o.Y2 = 0;
+  const PointLimits begin = PlacementLimits(o, BeginPoint, level.FieldWidth, level.FieldHeight);
+  o.X1 = uint8_t(std::max(0, begin.MinX));
+  o.Y1 = uint8_t(std::max(0, begin.MinY));
+  if (o.Type == ObjCircle) o.X2 = uint8_t(DefaultRadius(level));
   PlaceObject(k, BeginPoint);
   if (o.Type == ObjBar) {
     o.X2 = o.X1;
     o.Y2 = 1;
+  } else if (o.Type != ObjCircle) {
+    o.X2 = o.X1;
+    o.Y2 = o.Y1;
   }
   PlaceObject(k, EndPoint);
 }

@@ -110,8 +110,9 @@ std::string Hook(int sig) {
   }
   if (std::strcmp(scenario, "graphics") == 0) {
     // A graphics screen: a picture and a status line until a key other than "s" (which sets the
-    // pointer's position to (50,230), below the picture), then the text screen again; the mouse, read
-    // on the way, is written back as text, and read once more on the text screen.
+    // pointer's position to (50,230), below the picture) or "f" (which has the view follow (200,150)),
+    // then the text screen again; the mouse, read on the way, is written back as text, and read once
+    // more on the text screen.
     device.ReadKey();
     device.SetGraphicsMode();
     device.SetPaletteEntry(22, 63, 63, 63);
@@ -119,8 +120,10 @@ std::string Hook(int sig) {
     device.StatusLine = "PICTURE STATUS";
     for (;;) {
       if (device.KeyPressed()) {
-        if (device.ReadKey() != 's') break;
-        device.SetMousePosition(50, 230);
+        uint8_t key = device.ReadKey();
+        if (key == 's') device.SetMousePosition(50, 230);
+        else if (key == 'f') device.FollowX = 200, device.FollowY = 150;
+        else break;
       }
       MouseState m = device.ReadMouse();
       device.StatusLine = "MOUSE " + std::to_string(m.X) + "," + std::to_string(m.Y) + " " + std::to_string(m.Buttons);

@@ -275,7 +275,9 @@ std::string Repeat(const std::string& keys, int n) {
   return s;
 }
 const std::string Up = std::string(1, '\0') + char(KeyUp), Down = std::string(1, '\0') + char(KeyDown),
-                  Left = std::string(1, '\0') + char(KeyLeft), Right = std::string(1, '\0') + char(KeyRight);
+                  Left = std::string(1, '\0') + char(KeyLeft), Right = std::string(1, '\0') + char(KeyRight),
+                  CtrlUp = std::string(1, '\0') + char(KeyCtrlUp), CtrlDown = std::string(1, '\0') + char(KeyCtrlDown),
+                  CtrlRight = std::string(1, '\0') + char(KeyCtrlRight);
 
 TEST_F(PlacementScreen, EveryEdgeCaseOfTheLimitsStartsAndStoreRules) {
   struct Case {
@@ -291,7 +293,11 @@ TEST_F(PlacementScreen, EveryEdgeCaseOfTheLimitsStartsAndStoreRules) {
       {"LINE end with the keypad digits", ObjLine, 10, 10, 20, 15, EndPoint, "6628884 ", 10, 10, 21, 13},
       {"LINE end stops at FW-3 and FH-3", ObjLine, 10, 10, 120, 50, EndPoint, Repeat(Right + Down, 10) + "\r", 10, 10, 125, 54},
       {"FAT LINE stops at FW-4 and 2", ObjFatLine, 10, 10, 120, 50, EndPoint, Repeat(Right, 10) + Repeat(Up, 60) + "\r", 10, 10, 124, 2},
-      {"new LINE at (0,0): the first move pulls it to (2,2)", ObjLine, 0, 0, 0, 0, BeginPoint, "x\r", 2, 2, 0, 0},
+      {"new LINE at (0,0): the first move pulls it to (2,2)", ObjLine, 0, 0, 0, 0, BeginPoint, Right + "\r", 2, 2, 0, 0},
+      {"a key that moves nothing stores nothing: (0,0) stays", ObjLine, 0, 0, 0, 0, BeginPoint, "x\r", 0, 0, 0, 0},
+      {"a point outside the limits stays until moved", ObjLine, 50, 230, 60, 20, BeginPoint, "\r", 50, 230, 60, 20},
+      {"Shift or Ctrl with an arrow: 8 at a time, within the limits", ObjLine, 10, 10, 20, 15, EndPoint,
+       CtrlRight + CtrlRight + CtrlDown + Repeat(CtrlUp, 3) + "\r", 10, 10, 36, 2},
       {"BAR begin up three: the bottom row stays", ObjBar, 10, 20, 30, 5, BeginPoint, Repeat(Up, 3) + "\r", 10, 17, 30, 8},
       {"BAR begin down stops at its last row", ObjBar, 10, 20, 30, 5, BeginPoint, Repeat(Down, 10) + "\r", 10, 24, 30, 1},
       {"BAR begin of height 0 goes to FH-2", ObjBar, 10, 20, 30, 0, BeginPoint, Repeat(Down, 60) + "\r", 10, 55, 30, uint8_t(20 - 55)},
@@ -304,10 +310,12 @@ TEST_F(PlacementScreen, EveryEdgeCaseOfTheLimitsStartsAndStoreRules) {
       {"CIRCLE centre: Up at row 0 jumps to 255", ObjCircle, 60, 0, 10, 0, BeginPoint, Up + "\r", 60, 255, 10, 0},
       {"CIRCLE centre: Left at column 0 to 255", ObjCircle, 0, 20, 10, 0, BeginPoint, Left + "\r", 255, 20, 10, 0},
       {"CIRCLE radius above its centre column starts right", ObjCircle, 20, 30, 30, 0, EndPoint, "x\r", 20, 30, 30, 0},
-      {"CIRCLE radius beyond 120 both ways: the limit", ObjCircle, 100, 30, 110, 0, EndPoint, "x\r", 100, 30, 20, 0},
+      {"CIRCLE radius beyond 120 both ways: kept until moved", ObjCircle, 100, 30, 110, 0, EndPoint, "x\r", 100, 30, 110, 0},
+      {"CIRCLE radius beyond 120 both ways: from the limit", ObjCircle, 100, 30, 110, 0, EndPoint, Left + "\r", 100, 30, 19, 0},
+      {"CIRCLE radius beyond its centre: Esc puts it back", ObjCircle, 63, 28, 70, 0, EndPoint, Left + "\x1b\r", 63, 28, 70, 0},
       {"Esc after moves, then Enter: the entry position", ObjLine, 10, 10, 20, 15, EndPoint, Right + Right + Down + "\x1b" + Right + "+\r", 10, 10, 20, 15},
       {"space accepts, + cancels", ObjLine, 10, 10, 20, 15, BeginPoint, Left + "+ ", 10, 10, 20, 15},
-      {"NONE moves within a LINE's limits", ObjNone, 0, 0, 200, 200, EndPoint, "x\r", 0, 0, 125, 54},
+      {"NONE moves within a LINE's limits", ObjNone, 0, 0, 200, 200, EndPoint, Left + "\r", 0, 0, 125, 54},
       {"a disabled BAR keeps a BAR's rules: its bottom row stays", -ObjBar, 10, 20, 30, 5, BeginPoint, Up + "\r", 10, 19, 30, 6},
       {"a disabled CIRCLE's radius moves only along its row", -ObjCircle, 60, 30, 10, 0, EndPoint, Up + Left + "\r", 60, 30, 11, 0},
   };
