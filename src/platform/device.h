@@ -114,12 +114,16 @@ class Device {
   static constexpr int NoPoint = -1;
   std::string StatusLine;
   int FollowX = NoPoint, FollowY = NoPoint;
+  // Graphics mode: a view that shrinks the picture shows for each block the index in it that ranks
+  // highest here, the higher index on a tie. SetGraphicsMode ranks every index by its own value.
+  uint8_t ShrinkRank[256] = {};
 
   LiveView Live;
 
   // Text mode: clears the screen and restores the standard text palette.
   virtual void SetTextMode();
-  // Graphics mode: clears the 320x200 surface to index 0, the status line and the followed point.
+  // Graphics mode: clears the 320x200 surface to index 0, the status line, the followed point and the
+  // shrink ranks.
   virtual void SetGraphicsMode();
   virtual void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 

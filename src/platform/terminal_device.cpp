@@ -369,7 +369,7 @@ std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
   s.Geometry = g;
   s.ImagePending = false;
   if (g.Means == GraphicsMeans::Blocks) return out;
-  IndexedImage picture = ShownPicture(d.Pixels, g);
+  IndexedImage picture = ShownPicture(d.Pixels, g, d.ShrinkRank);
   bool kitty = g.Means == GraphicsMeans::Kitty;
   if (s.ImageShown && !lost && picture.Pixels == s.ShownImage.Pixels) return out;
   if (kitty && s.ImageShown && !lost) {

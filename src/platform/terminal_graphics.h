@@ -65,22 +65,28 @@ int BlockShrink(int width, int height, int columns, int rows);
 // coordinates (mode 1016), mapped through the geometry shown and clamped to the surface.
 void MouseToSurface(const GraphicsGeometry& g, int x, int y, bool pixels, int& surfaceX, int& surfaceY);
 
-// The picture's pixels: the view, shrunk (each pixel the highest index of its block), not enlarged.
+// The picture's pixels: the view, shrunk (each pixel the highest index of its block, or the one
+// that ranks highest by `rank`, as Device::ShrinkRank), not enlarged.
 struct IndexedImage {
   int Width = 0, Height = 0;
   std::vector<uint8_t> Pixels;  // row-major palette indices
 };
-IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g);
+IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g, const uint8_t* rank = nullptr);
 
 // The whole terminal while the graphics mode is on: black, the picture as half blocks ('▀', top pixel
 // as foreground, bottom as background) in block mode, blank cells under the image in pixel modes,
-// and the status text (code page 437) on its row.
+// and the status text (code page 437) on its row, or over the half-block picture where it has none.
 TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, std::string_view status,
                                ColourDepth depth);
 // The same pieces drawn into a grid: the half blocks of a surface, and the status text.
 void PutHalfBlocks(TermGrid& grid, const uint8_t* surface, const PaletteEntry palette[256], const GraphicsGeometry& g,
-                   ColourDepth depth);
+                   ColourDepth depth, const uint8_t* rank = nullptr);
 void PutStatusLine(TermGrid& grid, const GraphicsGeometry& g, std::string_view status, ColourDepth depth);
+// Half-blocks with no row for the status line (the 1:1 view of an 80x25 or 80x24 window): the status
+// over the picture's first or last row, whichever is further from the followed point, at the side
+// away from it (the bottom left without one), so that the point's position stays in sight.
+void PutStatusOverPicture(TermGrid& grid, const GraphicsGeometry& g, std::string_view status, int followX,
+                          int followY, ColourDepth depth);
 
 // Sixel: a cursor move to the picture's cell, then one image: colour registers for the distinct colours
 // (at most maxRegisters; the rarest beyond that take the nearest kept colour), run-length coded bands.

@@ -73,6 +73,9 @@ void FlushKeyboard() {
 
 void PreviewLevel(int16_t highlight) {
   EnterGraphics();
+  // Where the picture is shown shrunk, the walls win over the free-space marks beside them, so
+  // that a one-pixel wall stays in sight.
+  TheDevice().ShrinkRank[FreeSpaceMark] = HighestFree;
   RenderLevel(highlight, ScreenSurface());
   TheDevice().StatusLine = LevelStatus();
   FlushKeyboard();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/state.h"
+#include "platform/terminal_graphics.h"
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
 #include "preview/renderer.h"
@@ -152,6 +153,21 @@ TEST_F(PreviewScreen, KeyOneMarksWhereTheSpriteFitsAndASecondPressAddsNothing) {
   for (int y = 0; y < GraphicsHeight; ++y)
     for (int x = 0; x < GraphicsWidth; ++x) eights += big.at(x, y) == 29;
   EXPECT_EQ(size_t(eights), FreePositions(before, Lv(), 8).size());
+}
+
+// Shown shrunk (half-blocks in an 80x25 window, by 4), a one-pixel wall stays in sight where free
+// space is marked all round it.
+TEST_F(PreviewScreen, KeyOneKeepsOnePixelWallsInSightWhereThePictureIsShrunk) {
+  SetObject(Lv(), 1, ObjLine, 61, 20, 61, 40);  // columns 60..63 make one shrunk column
+  Header().DefaultSprite.Size = 1;
+  device.Pause();
+  device.Type("1");
+  RunPreview(0);
+  GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Blocks, {80, 25}, NoFollow, NoFollow, {});
+  ASSERT_EQ(g.Shrink, 4);
+  IndexedImage shown = ShownPicture(LastGraphics().Pixels.data(), g, device.ShrinkRank);
+  for (int row = 20 / 4 + 1; row < 40 / 4; ++row) EXPECT_EQ(shown.Pixels[size_t(row) * shown.Width + 15], 18) << row;
+  EXPECT_EQ(shown.Pixels[size_t(6) * shown.Width + 14], 29);  // the marks beside it
 }
 
 TEST_F(PreviewScreen, KeyOneOnAFieldFiveColumnsWideMarksNothing) {
