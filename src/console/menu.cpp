@@ -65,7 +65,7 @@ void MoveToMenuItem(int k, int count, int columns) {
   MoveCursor(1 + place.Column * MenuColumnWidth, 1 + place.Row);
 }
 
-uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
+uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, bool offersMap) {
   const int lastReachable = count < columns * MenuRows ? count : columns * MenuRows;
   auto place = [&](int k) { return PlaceOf(k, count, columns); };
   Marker marker;
@@ -77,7 +77,9 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
   for (;;) {
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
     const uint8_t key = ReadKey();
-    if (const int item = ItemOfKey(key, count, marker.Item)) {
+    int item = ItemOfKey(key, count, marker.Item);
+    if (item == 0 && offersMap && (key == 'M' || key == 'm')) item = MenuMap;
+    if (item != 0) {
       SetForeground(TextColour);
       TheDevice().CursorVisible = true;
       return uint8_t(item);

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "document/state.h"
 #include "editors/balls_editor.h"
+#include "editors/level_map.h"
 #include "editors/level_settings_editor.h"
 #include "editors/object_operations.h"
 #include "editors/objects_editor.h"
@@ -77,7 +78,7 @@ void LevelEditor() {
     DrawHeading(PanelLevelFacts, "EDIT LEVEL #" + IntToStr(n));
     ShowLiveLevel(n);
     WriteLevelItems(level, single);
-    switch (ChooseMenuItem(9, HelpNone)) {
+    switch (ChooseMenuItem(9, HelpNone, 1, true)) {
       case 1:
         level.Description.Set(PromptText("ENTER DESCRIPTION FOR THIS LEVEL",
                                          "THIS WON'T BE DISPLAYED DURING THE GAME,IT'S JUST TO MAKE EDITING EASIER",
@@ -96,6 +97,7 @@ void LevelEditor() {
       case 7: EditFieldSize(level); break;
       case 8: EditObjects(); break;
       case 9: PreviewLevel(0); break;
+      case MenuMap: LevelMap(); break;
       case MenuBack: return;
       default: break;
     }

@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "document/state.h"
+#include "editors/level_map.h"
 #include "editors/object_operations.h"
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
@@ -151,7 +152,7 @@ void EditObject(int k) {
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
     ShowLiveLevel(n, int16_t(k));  // the object on top, as its preview shows it
     WriteObjectItems(o, o.Type);
-    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects)) {
+    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects, 1, true)) {
       case 1: SetObjectType(level, k, PromptObjectType()); break;
       case 2: EditBegin(level, o); break;
       case 3: PlaceObject(k, BeginPoint); break;
@@ -159,6 +160,10 @@ void EditObject(int k) {
       case 5: PlaceObject(k, EndPoint); break;
       case 6: PreviewLevel(int16_t(k)); break;
       case 7: o.Type = int8_t(-o.Type); break;
+      case MenuMap:
+        LevelMap(k);
+        if (k > ObjectsIn(level)) return;  // removed on the map: the list shows what is left
+        break;
       case MenuBack: return;
       default: break;
     }
@@ -172,7 +177,7 @@ void EditObjects() {
     ShowLiveLevel(State.CurrentLevel);
     WriteListItems(level);
     const bool any = ObjectsIn(level) > 0;
-    switch (ChooseMenuItem(5, HelpObjects)) {
+    switch (ChooseMenuItem(5, HelpObjects, 1, true)) {
       case 1:
         if (any) EditObject(PromptNumber("EDIT WHICH OBJECT", "", 1, 1, int16_t(ObjectsIn(level))));
         break;
@@ -186,6 +191,7 @@ void EditObjects() {
       case 5:
         PreviewLevel(PromptNumber("ENTER OBJECT TO HIGHLIGHT", "0 FOR NONE", 0, 0, int16_t(ObjectsIn(level))));
         break;
+      case MenuMap: LevelMap(); break;
       case MenuBack: return;
       default: break;
     }

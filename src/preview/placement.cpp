@@ -110,6 +110,22 @@ void LoadStandingOutMarks() {
   for (uint8_t index : {1, 3, 5, 7, 9}) TheDevice().SetPaletteEntry(index, 63, 0, 0);
 }
 
+std::string PointText(int x, int y) { return "(" + IntToStr(x) + "," + IntToStr(y) + ")"; }
+
+std::string ObjectName(const LevelObject& o) {
+  int type = std::abs(int(o.Type));
+  std::string name = type <= ObjCircle ? ObjectTypeNames[type] : "OBJECT";
+  return o.Type < 0 ? name + " (DISABLED)" : name;
+}
+
+std::string ObjectValues(const LevelObject& o) {
+  switch (std::abs(int(o.Type))) {
+    case ObjBar: return PointText(o.X1, o.Y1) + "-" + PointText(o.X2, o.Y1 + o.Y2);
+    case ObjCircle: return PointText(o.X1, o.Y1) + " RADIUS " + IntToStr(o.X2);
+    default: return PointText(o.X1, o.Y1) + "-" + PointText(o.X2, o.Y2);
+  }
+}
+
 namespace {
 
 // The cursor is unsigned: a step below 0 wraps to 65535, which the signed comparison then pulls
@@ -121,18 +137,10 @@ void Clamp(uint16_t& v, int low, int high) {
   if (int32_t(v) > high) v = uint16_t(high);
 }
 
-std::string Pair(int a, int b) { return "(" + IntToStr(a) + "," + IntToStr(b) + ")"; }
-
 // What the picture cannot say: where the cursor is, and the object's values as the editor shows them.
 std::string PlacementStatus(int k, const LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {
-  int type = std::abs(int(o.Type));
-  std::string name = type <= ObjCircle ? ObjectTypeNames[type] : "OBJECT";
-  if (o.Type < 0) name += " (DISABLED)";
-  std::string values = type == ObjBar      ? Pair(o.X1, o.Y1) + "-" + Pair(o.X2, o.Y1 + o.Y2)
-                       : type == ObjCircle ? Pair(o.X1, o.Y1) + " RADIUS " + IntToStr(o.X2)
-                                           : Pair(o.X1, o.Y1) + "-" + Pair(o.X2, o.Y2);
-  return "OBJECT " + IntToStr(k) + " " + name + "  " + (point == BeginPoint ? "BEGIN " : "END ") + Pair(x, y) +
-         "  " + values;
+  return "OBJECT " + IntToStr(k) + " " + ObjectName(o) + "  " + (point == BeginPoint ? "BEGIN " : "END ") +
+         PointText(x, y) + "  " + ObjectValues(o);
 }
 
 void ShowPlacement(int k, const LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "document/records.h"
 
@@ -37,6 +38,12 @@ PointLimits PlacementLimits(const LevelObject& o, PlacedPoint point, int fw, int
 // The cursor stored into the object (bytes, modulo 256): a BAR's begin keeps its bottom edge, its end
 // is the row just below it; a CIRCLE's end is the radius |x - X1|.
 void StorePlacedPoint(LevelObject& o, PlacedPoint point, int x, int y);
+
+// The object as the status lines write it: "BAR" ("BAR (DISABLED)"), and "(10,20)-(30,41)" (a BAR's
+// end row just below it), "(63,28) RADIUS 13"; a point "(x,y)".
+std::string ObjectName(const LevelObject& o);
+std::string ObjectValues(const LevelObject& o);
+std::string PointText(int x, int y);
 
 // The keys that move a point: the arrows and the keypad's 2, 4, 6, 8 by one pixel, an arrow with
 // Shift or Ctrl by BigStep. `scan` is the second byte of an extended key (key 0). False: no move.

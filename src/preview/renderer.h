@@ -4,10 +4,16 @@
 
 #include <cstdint>
 
+#include "document/records.h"
 #include "preview/surface.h"
 
 // Draws over what the surface holds; highlight is an object number (0 or out of range: none).
 void RenderLevel(int16_t highlight, Surface surface);
+
+// The colour of a highlighted object (and of the balls).
+constexpr uint8_t HighlightColour = 20;
+// A worm's start marker (its disc, direction and side strokes) all in the highlight colour.
+void DrawHighlightedWorm(const WormStart& worm, Surface surface);
 
 // Renders CurrentLevel into the off-screen surface and writes it, shrunk by n (1..32, each pixel
 // the highest index of its n x n block), at (ox, oy) of the screen, or of target. The position is
