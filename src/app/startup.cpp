@@ -1,8 +1,12 @@
 // Start-up, the main loop and the farewell.
 #include "app/startup.h"
 
-#include "console/console.h"
+#include "app/chooser.h"
+#include "app/exit_menu.h"
 #include "app/reports.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/frame.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "editors/main_menu.h"

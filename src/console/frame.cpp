@@ -1,6 +1,10 @@
 // The fixed layout of every text screen: frame, heading and help box.
+#include "console/frame.h"
+
+#include "console/colours.h"
 #include "console/console.h"
-#include "console/side_lists.h"
+#include "console/glyphs.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
 

@@ -1,6 +1,5 @@
 #include "levelconv/levelconv.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -152,11 +151,6 @@ constexpr std::string_view HelpText =
 
 constexpr std::string_view VersionText = "levelconv 0.53\n";
 
-bool SameRegularFile(int a, int b) {
-  struct stat x {}, y {};
-  return fstat(a, &x) == 0 && fstat(b, &y) == 0 && S_ISREG(x.st_mode) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-}
-
 // Reads at most `limit` bytes; the rest of the file is never needed. Returns false on a read error.
 bool ReadUpTo(int fd, size_t limit, std::string& bytes) {
   char buffer[4096];
@@ -196,7 +190,7 @@ int RunLevelConv(const std::string& fileName) {
       return Finish(ExitUsage);
     }
     // "levelconv <X.LVL >>X.LVL" would append the new file to the old one.
-    if (SameRegularFile(STDIN_FILENO, STDOUT_FILENO)) {
+    if (SameRegularFile(IdentifyDescriptor(STDIN_FILENO), IdentifyDescriptor(STDOUT_FILENO))) {
       SayWarning("STANDARD OUTPUT IS THE INPUT FILE!");
       return Finish(ExitRefused);
     }

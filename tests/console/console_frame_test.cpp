@@ -4,6 +4,8 @@
 #include <array>
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/glyphs.h"
 #include "document/state.h"
 #include "support/screen.h"
 

@@ -3,7 +3,9 @@
 
 #include <array>
 
-#include "console/console.h"
+#include "console/frame.h"
+#include "console/glyphs.h"
+#include "console/prompts.h"
 #include "document/state.h"
 #include "platform/device.h"
 #include "support/screen.h"

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/frame.h"
 #include "console/side_lists.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "support/documents.h"
 #include "support/screen.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/frame.h"
 #include "support/screen.h"
 
 struct EditorScreenTest : ::testing::Test, ScriptedScreenTest {

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/level_settings_editor.h"

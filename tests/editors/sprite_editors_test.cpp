@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/defaults_editor.h"

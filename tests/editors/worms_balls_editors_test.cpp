@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/balls_editor.h"

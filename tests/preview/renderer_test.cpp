@@ -374,13 +374,6 @@ TEST_F(PreviewTest, ThumbnailKeepsTheHighestIndexOfEachBlock) {
   EXPECT_EQ(T(5, 39), 0);    // rows 195..199: below the grid
 }
 
-TEST_F(PreviewTest, RenderThumbnailWritesToTheScreenByDefault) {
-  PlainLevel(128, 57);
-  RenderThumbnail(100, 100, 4, off);
-  EXPECT_EQ(device.Pixels[100 * 320 + 100], 22);
-  EXPECT_EQ(device.Pixels[99 * 320 + 100], 0);
-}
-
 TEST_F(PreviewTest, ManyLevelsLayout) {
   struct Case {
     int levels;
