@@ -12,6 +12,7 @@
 #include "editors/main_menu.h"
 #include "platform/device.h"
 #include "platform/files.h"
+#include "version.h"
 
 namespace {
 void StartUp() {
@@ -40,7 +41,7 @@ void WriteFarewell() {
   SetBackground(Black);
   ClearArea();
   WriteIn(TextColour, "EXITING ");
-  WriteIn(TitleColour, "TUNNELIX 0.53");
+  WriteIn(TitleColour, "TUNNELIX " TUNNELIX_VERSION);
   WriteIn(TextColour, ".");
   WriteLineEnd();
   WriteText("BYEBYE..");

@@ -12,10 +12,11 @@
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/files.h"
+#include "version.h"
 
 namespace {
 
-constexpr std::string_view VersionText = "tunnelix-cli 0.53\n";
+constexpr std::string_view VersionText = "tunnelix-cli " TUNNELIX_VERSION "\n";
 
 constexpr std::string_view MainHelp =
     "Usage: tunnelix-cli COMMAND [ARGUMENTS]\n"

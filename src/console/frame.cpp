@@ -7,6 +7,7 @@
 #include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
+#include "version.h"
 
 void SetTextMode() {
   TheDevice().SetTextMode();
@@ -47,7 +48,7 @@ void DrawScreenFrame() {
   ClearArea();
   MoveCursor(74, 1);
   SetForeground(Black);
-  WriteText("v0.53");
+  WriteText("v" TUNNELIX_VERSION);
   WriteChar(Beta);
   SetBackground(Black);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "version.h"
 
 OldReadOutcome ReadOldLevelBytes(std::span<const uint8_t> bytes, OldLevelFile& into) {
   // The reads are tested once, after the last one; a short one counts as failed.
@@ -149,7 +150,7 @@ constexpr std::string_view HelpText =
     "refused, and nothing is written. A failed write ends with the system's error number, 2 is\n"
     "wrong usage.\n";
 
-constexpr std::string_view VersionText = "levelconv 0.53\n";
+constexpr std::string_view VersionText = "levelconv " TUNNELIX_VERSION "\n";
 
 // Reads at most `limit` bytes; the rest of the file is never needed. Returns false on a read error.
 bool ReadUpTo(int fd, size_t limit, std::string& bytes) {

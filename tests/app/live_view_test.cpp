@@ -9,10 +9,10 @@
 #include "compiler/compiled_data.h"
 #include "console/frame.h"
 #include "document/state.h"
-#include "platform/emulated_terminal.h"
-#include "platform/kitty_screen.h"
+#include "tests/support/emulated_terminal.h"
+#include "tests/support/kitty_screen.h"
 #include "platform/terminal_live_view.h"
-#include "preview/preview_fixture.h"
+#include "tests/support/preview_fixture.h"
 #include "preview/renderer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "console/frame.h"
 #include "console/glyphs.h"
 #include "document/state.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "console/prompts.h"
 #include "console/text.h"
 #include "document/state.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "console/glyphs.h"
 #include "console/text.h"
 #include "document/state.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

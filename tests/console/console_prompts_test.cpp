@@ -8,7 +8,7 @@
 #include "console/prompts.h"
 #include "document/state.h"
 #include "platform/device.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "console/glyphs.h"
 #include "console/menu.h"
 #include "document/state.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

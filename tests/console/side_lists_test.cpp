@@ -8,8 +8,8 @@
 #include "console/side_lists.h"
 #include "console/text.h"
 #include "document/state.h"
-#include "support/documents.h"
-#include "support/screen.h"
+#include "tests/support/documents.h"
+#include "tests/support/screen.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/frame.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 struct EditorScreenTest : ::testing::Test, ScriptedScreenTest {
   EditorScreenTest() { DrawScreenFrame(); }

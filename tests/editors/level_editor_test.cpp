@@ -9,7 +9,7 @@
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/level_editor.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

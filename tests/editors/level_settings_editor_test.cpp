@@ -7,7 +7,7 @@
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/level_settings_editor.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

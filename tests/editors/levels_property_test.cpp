@@ -12,7 +12,7 @@
 #include "document/state.h"
 #include "editors/level_operations.h"
 #include "editors/levels_list_editor.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "levels_fixture.h"
 #include "app/live_view.h"
 #include "preview/renderer.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "editors/ball_operations.h"
 #include "editors/object_operations.h"
 #include "editors/objects_editor.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "editors/defaults_editor.h"
 #include "editors/sprite_editor.h"
 #include "editors/sprite_rows.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "editor_screens.h"
 #include "editors/balls_editor.h"
 #include "editors/worms_editor.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

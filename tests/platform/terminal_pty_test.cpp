@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "kitty_screen.h"
+#include "tests/support/kitty_screen.h"
 #include "live_picture.h"
-#include "pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 #include "platform/terminal_live_view.h"
 
 namespace {

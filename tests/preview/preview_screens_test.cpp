@@ -10,7 +10,7 @@
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
 #include "preview/renderer.h"
-#include "preview_fixture.h"
+#include "tests/support/preview_fixture.h"
 
 // The many-levels screen takes its off-screen surface with a nothrow new; a test can make that fail.
 namespace {

@@ -1,6 +1,6 @@
 #include "preview/renderer.h"
 
-#include "preview_fixture.h"
+#include "tests/support/preview_fixture.h"
 
 namespace {
 
