@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/terminal_farewell.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_blocks.h"
+#include "platform/terminal_kitty.h"
+#include "platform/terminal_sixel.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_live_view.h"
 #include "platform/terminal_signals.h"
