@@ -14,6 +14,8 @@
 #include "kitty_screen.h"
 #include "live_picture.h"
 #include "pty_terminal.h"
+#include "platform/terminal_bytes.h"
+#include "platform/terminal_kitty.h"
 #include "platform/terminal_live_view.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include "document/state.h"
 #include "platform/emulated_terminal.h"
 #include "platform/kitty_screen.h"
+#include "platform/terminal_bytes.h"
+#include "platform/terminal_kitty.h"
 #include "platform/terminal_live_view.h"
 #include "preview/renderer.h"
 #include "preview_fixture.h"
@@ -159,9 +161,7 @@ uint8_t Highest(const Surface& picture, const GraphicsGeometry& g, int px, int p
   return best;
 }
 
-uint32_t Rgb(PaletteEntry e) {
-  return uint32_t(SixToEight(e.R)) << 16 | uint32_t(SixToEight(e.G)) << 8 | SixToEight(e.B);
-}
+uint32_t Rgb(PaletteEntry e) { return EightBitRgb(e); }
 
 TEST_F(LiveViewTest, HalfBlocksReadBackThroughAnEmulatorAreRenderLevelsPictureShrunk) {
   GoldenFourCategories();
