@@ -9,11 +9,13 @@
 #include "compiler/compiled_data.h"
 #include "console/frame.h"
 #include "document/state.h"
+#include "platform/terminal_bytes.h"
+#include "platform/terminal_kitty.h"
+#include "platform/terminal_live_view.h"
+#include "preview/renderer.h"
 #include "tests/support/emulated_terminal.h"
 #include "tests/support/kitty_screen.h"
-#include "platform/terminal_live_view.h"
 #include "tests/support/preview_fixture.h"
-#include "preview/renderer.h"
 
 namespace {
 
@@ -158,9 +160,7 @@ uint8_t Highest(const Surface& picture, const GraphicsGeometry& g, int px, int p
   return best;
 }
 
-uint32_t Rgb(PaletteEntry e) {
-  return uint32_t(SixToEight(e.R)) << 16 | uint32_t(SixToEight(e.G)) << 8 | SixToEight(e.B);
-}
+uint32_t Rgb(PaletteEntry e) { return EightBitRgb(e); }
 
 TEST_F(LiveViewTest, HalfBlocksReadBackThroughAnEmulatorAreRenderLevelsPictureShrunk) {
   GoldenFourCategories();

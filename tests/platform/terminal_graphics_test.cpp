@@ -13,7 +13,10 @@
 #include "geometry_checks.h"
 #include "platform/scripted_device.h"
 #include "platform/terminal_features.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_blocks.h"
+#include "platform/terminal_bytes.h"
+#include "platform/terminal_kitty.h"
+#include "platform/terminal_sixel.h"
 #include "platform/terminal_render.h"
 #include "tests/support/emulated_terminal.h"
 #include "tests/support/kitty_screen.h"
@@ -53,9 +56,7 @@ void DrawPicture(Device& d, unsigned seed) {
     for (int x = 260; x < 320; ++x) put(x, y, PictureColours[random() % std::size(PictureColours)][0]);
 }
 
-uint32_t Rgb(const PaletteEntry& e) {
-  return uint32_t(SixToEight(e.R)) << 16 | uint32_t(SixToEight(e.G)) << 8 | SixToEight(e.B);
-}
+uint32_t Rgb(const PaletteEntry& e) { return EightBitRgb(e); }
 
 // --- geometry and the mouse ---
 

@@ -6,6 +6,7 @@
 #include "geometry_checks.h"
 #include "live_picture.h"
 #include "platform/scripted_device.h"
+#include "platform/terminal_bytes.h"
 #include "platform/terminal_live_view.h"
 
 namespace {

@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "tests/support/kitty_screen.h"
 #include "live_picture.h"
-#include "tests/support/pty_terminal.h"
+#include "platform/terminal_bytes.h"
+#include "platform/terminal_kitty.h"
 #include "platform/terminal_live_view.h"
+#include "tests/support/kitty_screen.h"
+#include "tests/support/pty_terminal.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_farewell.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_blocks.h"
 #include "platform/terminal_render.h"
 
 namespace {
