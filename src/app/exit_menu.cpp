@@ -1,8 +1,13 @@
 // The exit menu: compile, save, quit, load another file or go back to editing.
-#include "compiler/ti86_file.h"
-#include "console/console.h"
+#include "app/exit_menu.h"
+
+#include "app/chooser.h"
 #include "app/reports.h"
-#include "app/startup.h"
+#include "compiler/ti86_file.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/device.h"

@@ -2,8 +2,9 @@
 
 #include "app/file_names.h"
 #include "compiler/ti86_file.h"
+#include "console/colours.h"
 #include "console/console.h"
-#include "app/startup.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
 
@@ -67,10 +68,6 @@ void OpenPromptArea() {
   SetBackground(Black);
   SetForeground(TextColour);
   ClearArea();
-}
-
-void DiscardKey() {
-  if (TheDevice().ReadKey() == KeyExtended) TheDevice().ReadKey();
 }
 
 void WaitAfterReport() {

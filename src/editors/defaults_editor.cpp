@@ -4,7 +4,12 @@
 #include <string>
 
 #include "compiler/compiled_data.h"
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "editors/sprite_rows.h"
 

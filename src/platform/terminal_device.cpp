@@ -75,7 +75,8 @@ struct Session {
   TextCell ShownText[TextRows][TextColumns];
   PaletteEntry ShownPalette[256];
   std::vector<uint8_t> ShownPixels;
-  int ShownCursor[3] = {};
+  int ShownCursorColumn = 0, ShownCursorRow = 0;
+  bool ShownCursorVisible = false;
   VideoMode ShownMode = VideoMode::Text;
   std::string ShownStatus;
   int ShownFollow[2] = {};
@@ -314,7 +315,7 @@ WindowMetrics Window(const Session& s) {
 
 // Text mode: where the text screen and the live view go, and the view brought up to date where the
 // window has room for it.
-void RefreshLiveView(Session& s, Device& d) {
+void UpdateLiveLayout(Session& s, Device& d) {
   bool wanted = d.Mode == VideoMode::Text && s.Features.LiveView && LiveViewHook;
   s.Layout = LiveLayoutFor(s.Means, Window(s), wanted);
   if (s.Layout.Room) LiveViewHook(d.Live);
@@ -350,24 +351,24 @@ void RememberLiveView(Session& s, const Device& d) {
 
 bool Unchanged(const Session& s, const Device& d) {
   if (!s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height) return false;
-  if (d.Mode != s.ShownMode || d.CursorColumn != s.ShownCursor[0] || d.CursorRow != s.ShownCursor[1] ||
-      int(d.CursorVisible) != s.ShownCursor[2] || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0)
+  if (d.Mode != s.ShownMode || d.CursorColumn != s.ShownCursorColumn || d.CursorRow != s.ShownCursorRow ||
+      d.CursorVisible != s.ShownCursorVisible || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0)
     return false;
   if (d.Mode == VideoMode::Graphics)
     return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0 &&
-           d.StatusLine == s.ShownStatus && d.FollowX == s.ShownFollow[0] && d.FollowY == s.ShownFollow[1];
+           d.GraphicsCaption == s.ShownStatus && d.FollowX == s.ShownFollow[0] && d.FollowY == s.ShownFollow[1];
   return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0 && SameLiveView(s, d);
 }
 
 void Remember(Session& s, const Device& d) {
   s.ShownMode = d.Mode;
-  s.ShownCursor[0] = d.CursorColumn;
-  s.ShownCursor[1] = d.CursorRow;
-  s.ShownCursor[2] = d.CursorVisible;
+  s.ShownCursorColumn = d.CursorColumn;
+  s.ShownCursorRow = d.CursorRow;
+  s.ShownCursorVisible = d.CursorVisible;
   std::memcpy(s.ShownPalette, d.Palette, sizeof d.Palette);
   if (d.Mode == VideoMode::Graphics) {
     s.ShownPixels.assign(d.Pixels, d.Pixels + sizeof d.Pixels);
-    s.ShownStatus = d.StatusLine;
+    s.ShownStatus = d.GraphicsCaption;
     s.ShownFollow[0] = d.FollowX;
     s.ShownFollow[1] = d.FollowY;
   } else {
@@ -384,7 +385,7 @@ std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
   WindowMetrics window = Window(s);
   GraphicsGeometry g = GraphicsGeometryFor(s.Means, window, d.FollowX, d.FollowY, s.Geometry);
   bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height;
-  std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.StatusLine, s.Options.Depth), s.Render, s.Options);
+  std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.GraphicsCaption, s.Options.Depth), s.Render, s.Options);
   s.Geometry = g;
   s.ImagePending = false;
   if (g.Means == GraphicsMeans::Blocks) return out;
@@ -441,7 +442,7 @@ std::string TextFrame(Session& s, const Device& d) {
 void Present(Session& s, Device& d, bool waiting = true) {
   TakeLateReplies(s);
   FollowMode(s, d);
-  RefreshLiveView(s, d);
+  UpdateLiveLayout(s, d);
   if (Unchanged(s, d)) return;
   std::string bytes = d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d, waiting) : TextFrame(s, d);
   if (!s.ImagePending) Remember(s, d);

@@ -8,5 +8,3 @@
 void PreviewLevel(int16_t highlight);
 // Levels 1 .. Min(LevelCount, n*n) shrunk n times (n 1..32), until a key is pressed.
 void ShowManyLevels(uint8_t n);
-// Reads and discards every pending key byte.
-void FlushKeyboard();

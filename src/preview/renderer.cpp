@@ -101,10 +101,6 @@ void RenderLevel(int16_t highlight, Surface s) {
   for (int b = 1; b <= balls; ++b) FillBlock(lv.Balls[b].X, lv.Balls[b].Y, 2, 2, BallColour, s);
 }
 
-void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen) {
-  RenderThumbnail(ox, oy, n, offScreen, ScreenSurface());
-}
-
 void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen, Surface target) {
   if (n == 0) return;
   for (int y = 0; y < GraphicsHeight; ++y)

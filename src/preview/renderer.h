@@ -10,10 +10,9 @@
 void RenderLevel(int16_t highlight, Surface surface);
 
 // Renders CurrentLevel into the off-screen surface and writes it, shrunk by n (1..32, each pixel
-// the highest index of its n x n block), at (ox, oy) of the screen, or of target. The position is
+// the highest index of its n x n block), at (ox, oy) of target. The position is
 // 16-bit: the last cell of a row of 17, 21, 23, ... thumbnails starts at column 256 or beyond, and
 // a byte would wrap it onto the first thumbnail of its row.
-void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen);
 void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen, Surface target);
 
 // The picture of the many-levels screen: levels 1 .. Min(LevelCount, n*n) as thumbnails, n per row,

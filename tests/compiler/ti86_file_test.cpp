@@ -92,8 +92,7 @@ TEST_F(VariableFile, LevelBlockLimit) {
   CompileOutcome out = CompileLevelFile();
   EXPECT_EQ(out.Result, CompileResult::TooLarge);
   EXPECT_EQ(out.BlockSize, 7 + 6 * 663);
-  std::ifstream in("BIG.86S");
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "previous");
+  EXPECT_EQ(ReadFile("BIG.86S"), "previous");
   std::string bytes = "x";
   EXPECT_EQ(BuildVariableFile("BIG", bytes).Result, CompileResult::TooLarge);
   EXPECT_EQ(bytes, "");

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "kitty_screen.h"
 #include "platform/terminal_image.h"
 #include "platform/terminal_kitty.h"
+#include "tests/support/kitty_screen.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "emulated_terminal.h"
+#include "tests/support/emulated_terminal.h"
 #include "platform/scripted_device.h"
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_device.h"

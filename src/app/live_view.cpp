@@ -1,9 +1,9 @@
-#include "preview/live_view.h"
+#include "app/live_view.h"
 
 #include <algorithm>
 
 #include "compiler/compiled_data.h"
-#include "console/console.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
@@ -48,7 +48,7 @@ std::string LiveCaption(int n) {
   return caption;
 }
 
-void RefreshLiveView(LiveView& view) {
+void DrawLiveView(LiveView& view) {
   int n = State.LiveLevel;
   if (n < 1 || n > Header().LevelCount || n > MaxLevels) {
     view.Shown = false;
