@@ -2,6 +2,7 @@
 #include "editors/sprite_editor.h"
 
 #include "console/console.h"
+#include "document/limits.h"
 #include "document/state.h"
 #include "editors/sprite_rows.h"
 
