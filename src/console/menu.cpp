@@ -1,4 +1,7 @@
 // The numbered menu through which every choice is made.
+#include "console/menu.h"
+
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
 #include "platform/device.h"
@@ -76,7 +79,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, bool o
   TheDevice().CursorVisible = false;
   for (;;) {
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
-    const uint8_t key = ReadKey();
+    const uint8_t key = TheDevice().ReadKey();
     int item = ItemOfKey(key, count, marker.Item);
     if (item == 0 && offersMap && (key == 'M' || key == 'm')) item = MenuMap;
     if (item != 0) {
@@ -89,7 +92,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, bool o
       continue;
     }
     if (key != KeyExtended) continue;
-    switch (PlainArrow(ReadKey())) {
+    switch (PlainArrow(TheDevice().ReadKey())) {
       case KeyDown:
         if (marker.Item < lastReachable) {
           LiftMarker(marker);

@@ -7,7 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "console/console.h"
+#include "console/frame.h"
+#include "console/text.h"
 #include "document/history.h"
 #include "document/state.h"
 #include "editors/map_things.h"
@@ -304,13 +305,16 @@ void DrawingMouse(MapScreen& s, MapPoint p, bool moved, bool pressed, bool relea
   if (released) s.Dragging = false;
 }
 
-void HandleMouse(MapScreen& s, const MouseReading& m) {
+bool Left(const MouseState& m) { return (m.Buttons & LeftButton) != 0; }
+bool Right(const MouseState& m) { return (m.Buttons & RightButton) != 0; }
+
+void HandleMouse(MapScreen& s, const MouseState& m) {
   const MapPoint p{m.X, m.Y};
-  const bool moved = !(p == s.Pointer), pressed = m.Left && !s.LeftDown, released = !m.Left && s.LeftDown;
-  const bool cancel = m.Right && !s.RightDown;
+  const bool moved = !(p == s.Pointer), pressed = Left(m) && !s.LeftDown, released = !Left(m) && s.LeftDown;
+  const bool cancel = Right(m) && !s.RightDown;
   s.Pointer = p;
-  s.LeftDown = m.Left;
-  s.RightDown = m.Right;
+  s.LeftDown = Left(m);
+  s.RightDown = Right(m);
   if (pressed || cancel) s.Message.clear();
   if (cancel) return CancelDrawing(s);
   if (Drawing(s)) return DrawingMouse(s, p, moved, pressed, released);
@@ -368,7 +372,7 @@ void DrawMap(const MapScreen& s) {
   const Level& level = *s.Map.Record;
   const bool object = s.Selected.Kind == ThingKind::Object;
   ClearSurface(screen);
-  RenderLevel(int16_t(object ? s.Selected.Number : 0), screen);
+  RenderLevel(State.Document, s.LevelNumber, int16_t(object ? s.Selected.Number : 0), screen);
   // Disabled objects show in the marked colours, so that they can be found and selected.
   for (int k = 1; k <= ObjectsIn(level); ++k)
     if (level.Objects[k].Type < 0 && !(object && k == s.Selected.Number)) MarkObjectShape(AsEnabled(level.Objects[k]), MarkOn);
@@ -402,7 +406,7 @@ std::string StatusText(const MapScreen& s) {
 void ShowMap(const MapScreen& s) {
   DrawMap(s);
   Device& d = TheDevice();
-  d.StatusLine = StatusText(s);
+  d.GraphicsCaption = StatusText(s);
   d.FollowX = s.Cursor.X;
   d.FollowY = s.Cursor.Y;
 }
@@ -419,12 +423,12 @@ void LoadMapColours() {
 void WaitAndHandle(MapScreen& s) {
   Device& device = TheDevice();
   if (s.Mouse) {
-    MouseReading m;
+    MouseState m;
     bool key = false;
     do {
-      m = ReadMouse();
+      m = device.ReadMouse();
       key = device.KeyPressed();
-    } while (!key && m.X == s.Pointer.X && m.Y == s.Pointer.Y && m.Left == s.LeftDown && m.Right == s.RightDown);
+    } while (!key && m.X == s.Pointer.X && m.Y == s.Pointer.Y && Left(m) == s.LeftDown && Right(m) == s.RightDown);
     HandleMouse(s, m);
     if (!key || s.Leave) return;
   }
@@ -457,9 +461,9 @@ void LevelMap(int object) {
   EndRun(s);
   DrawScreenFrame();
   if (s.Mouse) {
-    MouseReading m;
-    do m = ReadMouse();
-    while (m.Left || m.Right);
+    MouseState m;
+    do m = TheDevice().ReadMouse();
+    while (Left(m) || Right(m));
   }
   FlushKeyboard();
 }

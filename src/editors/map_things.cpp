@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/console.h"
+#include "console/text.h"
+#include "document/limits.h"
 #include "editors/ball_operations.h"
 #include "editors/object_operations.h"
 #include "preview/placement.h"
@@ -13,19 +14,11 @@
 
 namespace {
 
-// The ranges the worms editor and the level settings ask for (each made non-empty, as the flags'
-// are): worms inside the field's two-pixel frame with a pixel to spare, flags so that the whole
-// square is inside it, lap borders on it; balls anywhere a byte reaches.
-constexpr int FieldMargin = 2;
+// The ranges the worms editor and the level settings ask for, made non-empty where a field too small
+// would leave none; balls go anywhere a byte reaches.
+using Range = ValueRange;
+Range NonEmpty(Range r) { return {r.Low, std::max(r.Low, r.High)}; }
 constexpr int ByteMost = 255;
-
-struct Range {
-  int Low, High;
-};
-Range Inside(int fieldSize, int room) { return {FieldMargin, std::max(FieldMargin, fieldSize - FieldMargin - room)}; }
-Range WormRange(int fieldSize) { return Inside(fieldSize, 1); }
-Range FlagRange(int fieldSize, int flagSize) { return Inside(fieldSize, flagSize); }
-Range LapBorderRange(int fieldSize) { return Inside(fieldSize, 0); }
 constexpr Range AnyByte{0, ByteMost};
 
 // How far a move may go on one axis: each value stays within its range, or, where it is outside
@@ -39,7 +32,7 @@ struct Reach {
   int Of(int d) const { return std::clamp(d, Low, High); }
 };
 
-int Worms(const MapLevel& m) { return m.Category == LevelCategory::Singleplayer ? 1 : MaxWorms; }
+int Worms(const MapLevel& m) { return WormsOf(m.Category); }
 int FlagCount(const MapLevel& m) { return m.Category == LevelCategory::Ctf ? 2 : 0; }
 int LapBorderCount(const MapLevel& m) { return m.Category == LevelCategory::Race ? 1 : 0; }
 int FieldWidth(const MapLevel& m) { return m.Record->FieldWidth; }
@@ -206,18 +199,18 @@ bool MoveThing(MapLevel& m, Thing t, Grip g, int dx, int dy) {
     }
     case ThingKind::Worm: {
       WormStart& w = level.Worms[t.Number];
-      return MovePoint(w.X, w.Y, WormRange(fw), WormRange(fh), dx, dy);
+      return MovePoint(w.X, w.Y, NonEmpty(WormRange(fw)), NonEmpty(WormRange(fh)), dx, dy);
     }
     case ThingKind::Ball: {
       BouncyBall& b = level.Balls[t.Number];
       return MovePoint(b.X, b.Y, AnyByte, AnyByte, dx, dy);
     }
     case ThingKind::Flag:
-      return MovePoint(FlagX(level, t.Number), FlagY(level, t.Number), FlagRange(fw, m.FlagSize),
-                       FlagRange(fh, m.FlagSize), dx, dy);
+      return MovePoint(FlagX(level, t.Number), FlagY(level, t.Number), NonEmpty(FlagRange(fw, m.FlagSize)),
+                       NonEmpty(FlagRange(fh, m.FlagSize)), dx, dy);
     case ThingKind::LapBorders:
-      return MovePoint(level.VerticalLapBorder(), level.HorizontalLapBorder(), LapBorderRange(fw), LapBorderRange(fh),
-                       dx, dy);
+      return MovePoint(level.VerticalLapBorder(), level.HorizontalLapBorder(), NonEmpty(LapBorderRange(fw)),
+                       NonEmpty(LapBorderRange(fh)), dx, dy);
     case ThingKind::None: return false;
   }
   return false;

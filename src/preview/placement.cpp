@@ -4,17 +4,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/console.h"
+#include "console/frame.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
 #include "preview/preview_screens.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
-
-MouseReading ReadMouse() {
-  MouseState m = TheDevice().ReadMouse();
-  return MouseReading{int16_t(m.X), int16_t(m.Y), (m.Buttons & 1) != 0, (m.Buttons & 2) != 0};
-}
 
 void SetPointer(int16_t x, int16_t y) { TheDevice().SetMousePosition(x, y); }
 
@@ -145,7 +141,7 @@ std::string PlacementStatus(int k, const LevelObject& o, PlacedPoint point, uint
 
 void ShowPlacement(int k, const LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {
   Device& d = TheDevice();
-  d.StatusLine = PlacementStatus(k, o, point, x, y);
+  d.GraphicsCaption = PlacementStatus(k, o, point, x, y);
   d.FollowX = x;
   d.FollowY = y;
 }
@@ -164,7 +160,7 @@ void PlaceObject(int k, PlacedPoint point) {
   uint16_t x = uint16_t(x0), y = uint16_t(y0);
   EnterGraphics();
   LoadStandingOutMarks();
-  RenderLevel(int16_t(k), ScreenSurface());
+  RenderLevel(State.Document, State.CurrentLevel, int16_t(k), ScreenSurface());
   ShowPlacement(k, o, point, x, y);
   FlushKeyboard();
   // The terminal shows its own pointer: a reading away from where the pointer was left (set to the
@@ -175,21 +171,21 @@ void PlaceObject(int k, PlacedPoint point) {
 
   bool accept = false;
   while (!accept) {
-    MarkObject(k, MarkOn);
+    MarkObject(State.Document, State.CurrentLevel, k, MarkOn);
     bool cancel = false, moved = false, keyPending = true;
     if (mouse) {
-      MouseReading m;
+      MouseState m;
       do {
-        m = ReadMouse();
+        m = device.ReadMouse();
         keyPending = device.KeyPressed();
-      } while (m.X == pointerX && m.Y == pointerY && !m.Left && !m.Right && !keyPending);
+      } while (m.X == pointerX && m.Y == pointerY && (m.Buttons & (LeftButton | RightButton)) == 0 && !keyPending);
       if (m.X != pointerX || m.Y != pointerY) {
         x = uint16_t(m.X);
         y = uint16_t(m.Y);
         moved = true;
       }
-      accept = m.Left;
-      cancel = m.Right;
+      accept = (m.Buttons & LeftButton) != 0;
+      cancel = (m.Buttons & RightButton) != 0;
     }
     if (keyPending) {
       uint8_t key = device.ReadKey();
@@ -212,7 +208,7 @@ void PlaceObject(int k, PlacedPoint point) {
       if (moved) StorePlacedPoint(o, point, x, y);
       break;
     }
-    MarkObject(k, MarkOff);
+    MarkObject(State.Document, State.CurrentLevel, k, MarkOff);
     if (cancel) {
       x = uint16_t(x0), y = uint16_t(y0);
       o = entry;  // as it was: the start cursor cannot always give a circle's radius back
@@ -226,9 +222,9 @@ void PlaceObject(int k, PlacedPoint point) {
 
   DrawScreenFrame();
   if (mouse) {
-    MouseReading m;
-    do m = ReadMouse();
-    while (m.Left || m.Right);
+    MouseState m;
+    do m = device.ReadMouse();
+    while (m.Buttons & (LeftButton | RightButton));
   }
   FlushKeyboard();
 }

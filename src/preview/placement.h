@@ -1,5 +1,5 @@
-// The mouse as the graphics screens use it, and the placement screen: one point of a wall object
-// moved with the keys or the mouse while the level is shown, stored into the object at every step.
+// The placement screen: one point of a wall object moved with the keys or the mouse while the level
+// is shown, stored into the object at every step; and the pointer as the graphics screens set it.
 // The rules by which a point of each type starts, is limited and is stored are the map's too.
 #pragma once
 
@@ -10,13 +10,7 @@
 
 enum PlacedPoint : uint8_t { BeginPoint = 0, EndPoint = 1 };
 
-// The pointer in surface columns (0..319) and rows (0..199), and the two buttons.
-struct MouseReading {
-  int16_t X, Y;
-  bool Left, Right;
-  bool operator==(const MouseReading&) const = default;
-};
-MouseReading ReadMouse();
+// Records where keys moved the point (surface column x, row y): the pointer's reading until it moves.
 void SetPointer(int16_t x, int16_t y);
 
 // Moves the begin or end point of object k of level CurrentLevel; returns when the user accepts.

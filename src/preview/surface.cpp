@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/state.h"
+#include "compiler/format.h"
+#include "platform/device.h"
 
 const PreviewPaletteEntry PreviewPalette[PreviewPaletteCount] = {
     {0, 0, 0, 0},     {1, 32, 0, 0},    {2, 8, 0, 0},     {3, 35, 0, 0},    {4, 12, 0, 0},
@@ -112,7 +113,9 @@ void PenShape(const Pen& pen, const LevelObject& o) {
     case ObjBar: {
       // y2 is the height; a height of 0 wraps the last row round to 255.
       int last = (y1 + y2 - 1) & 255;
-      for (int r = y1; r <= last; ++r) PenLine(pen, x1, Min(int16_t(r), 191), x2, Min(int16_t(r), 191));
+      // Rows past the grid's last are drawn on it.
+      const int16_t lastRow = LevelGridHeight - 1;
+      for (int r = y1; r <= last; ++r) PenLine(pen, x1, Min(int16_t(r), lastRow), x2, Min(int16_t(r), lastRow));
       break;
     }
     case ObjCircle:
@@ -123,9 +126,9 @@ void PenShape(const Pen& pen, const LevelObject& o) {
   }
 }
 
-void PenObject(const Pen& pen, int k) {
-  if (k < 1 || k > MaxObjects || State.CurrentLevel < 1 || State.CurrentLevel > MaxLevels) return;
-  PenShape(pen, CurrentLevelRecord().Objects[k]);
+void PenObject(const Pen& pen, const LevelFile& doc, int n, int k) {
+  if (k < 1 || k > MaxObjects || n < 1 || n > MaxLevels) return;
+  PenShape(pen, doc.Levels[n].Objects[k]);
 }
 
 Pen Drawing(uint8_t colour, Surface surface) { return Pen{surface, colour, false}; }
@@ -147,7 +150,9 @@ void FillBlock(int16_t x, int16_t y, uint8_t w, uint8_t h, uint8_t colour, Surfa
     for (int j = 0; j < height; ++j) PutPixel(int16_t(x + i), int16_t(y + j), colour, surface);
 }
 
-void DrawObject(int k, uint8_t colour, Surface surface) { PenObject(Drawing(colour, surface), k); }
+void DrawObject(const LevelFile& doc, int n, int k, uint8_t colour, Surface surface) {
+  PenObject(Drawing(colour, surface), doc, n, k);
+}
 
 void DrawObjectShape(const LevelObject& o, uint8_t colour, Surface surface) { PenShape(Drawing(colour, surface), o); }
 
@@ -157,7 +162,7 @@ void MarkLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t mode) {
 
 void MarkDisc(uint8_t cx, uint8_t cy, uint8_t r, uint8_t mode) { PenDisc(Marking(mode), cx, cy, r); }
 
-void MarkObject(int k, uint8_t mode) { PenObject(Marking(mode), k); }
+void MarkObject(const LevelFile& doc, int n, int k, uint8_t mode) { PenObject(Marking(mode), doc, n, k); }
 
 void MarkObjectShape(const LevelObject& o, uint8_t mode) { PenShape(Marking(mode), o); }
 

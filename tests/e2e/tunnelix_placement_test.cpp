@@ -6,7 +6,7 @@
 #include <string>
 
 #include "editor_pty.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
