@@ -306,7 +306,7 @@ Thing ThingAt(const std::vector<Thing>& drawn, Surface indices, int x, int y) {
 
 std::vector<GripPlace> GripPlaces(const MapLevel& m, Thing t) {
   const std::vector<Grip> grips = GripsOf(m, t);
-  if (t.Kind == ThingKind::Object && grips.size() == 1) return {};
+  if (!IsSelectable(m, t) || (t.Kind == ThingKind::Object && grips.size() == 1)) return {};
   if (grips.size() == 1) return {{Grip::Whole, GripPoint(m, t, Grip::Whole)}};
   const Grip first = grips.size() == 2 ? Grip::Whole : Grip::Begin;  // a circle's centre moves all of it
   return {{first, GripPoint(m, t, Grip::Begin)}, {Grip::End, GripPoint(m, t, Grip::End)}};
