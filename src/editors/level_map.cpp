@@ -450,6 +450,7 @@ void LevelMap(int object) {
   Select(s, {ThingKind::Object, object});
   EnterGraphics();
   LoadMapColours();
+  ShowMap(s);  // the first picture whole, not a black one and then its change
   FlushKeyboard();
   if (s.Mouse) SetPointer(int16_t(s.Cursor.X), int16_t(s.Cursor.Y));
   s.Pointer = s.Cursor;

@@ -135,9 +135,10 @@ class Device {
 
   // The mouse driver's reset and status: true when a mouse can be used.
   virtual bool ResetMouse() = 0;
-  // The terminal shows its own pointer: a reading is where the pointer is over the picture shown
-  // (a button press counts until it has been read once). Setting the position only records where
-  // keys moved the point; the reading gives it back, as it was set, until the pointer moves.
+  // The terminal shows its own pointer: a reading is where the pointer is over the picture shown.
+  // Each press and release is read once, in turn, with where it happened, before the pointer's later
+  // moves. Setting the position only records where keys moved the point; the reading gives it back,
+  // as it was set, until the pointer moves.
   virtual MouseState ReadMouse() = 0;
   virtual void SetMousePosition(int x, int y) = 0;
 

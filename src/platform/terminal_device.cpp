@@ -30,6 +30,7 @@ namespace {
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
 constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits
+constexpr size_t MaxButtonChanges = 64;  // a program that stopped reading the mouse loses the later ones
 // A sixel image is sent whole: at most about 30 a second. And a graphics screen that has had no input
 // for a while (only the blinking mouse cursor changes) is shown a few times a second; in sixel not at
 // all, as each blink would be a whole image and the terminal's own pointer shows where the mouse is.
@@ -67,7 +68,9 @@ struct Session {
   bool MouseReporting = false;
   bool PixelMouse = false;
   MouseState Mouse;
-  int Clicked = 0;  // buttons pressed since the last reading: a click between two readings counts
+  // Each press and release, with where it happened, read in turn before the pointer's later moves: a
+  // click or a drag whose reports came in one read is still a press, then a release.
+  std::deque<MouseState> ButtonChanges;
   bool MouseNews = false;  // a report came since the last reading
   // The memory as last presented, so that an unchanged screen costs a comparison, not a frame.
   TextCell ShownText[TextRows][TextColumns];
@@ -215,7 +218,7 @@ void TakeMouseReports(Session& s) {
     if (!r.Motion) {
       int bit = r.Button == 0 ? 1 : r.Button == 2 ? 2 : r.Button == 1 ? 4 : 0;
       s.Mouse.Buttons = r.Released ? s.Mouse.Buttons & ~bit : s.Mouse.Buttons | bit;
-      if (!r.Released) s.Clicked |= bit;
+      if (s.ButtonChanges.size() < MaxButtonChanges) s.ButtonChanges.push_back(s.Mouse);
     }
   }
   s.Decoder.Mouse.clear();
@@ -236,7 +239,8 @@ void FollowMode(Session& s, const Device& d) {
     // No report tells of a release from now on: the buttons count as up.
     out += MouseOff;
     s.MouseReporting = false;
-    s.Mouse.Buttons = s.Clicked = 0;
+    s.Mouse.Buttons = 0;
+    s.ButtonChanges.clear();
   }
   if (!graphics && s.Image.Shown) {
     Hide(s, s.Image, out);
@@ -557,14 +561,14 @@ MouseState TerminalDevice::ReadMouse() {
   PresentSoon(s, *this);
   // Nothing new: wait a little for something, as KeyPressed does, so that a screen polling the
   // mouse costs next to no CPU.
-  if (!s.MouseNews && !HasKey(s, *this)) {
+  if (!s.MouseNews && s.ButtonChanges.empty() && !HasKey(s, *this)) {
     ReadInput(s, WaitLimit(s, KeyPollMs));
     ServiceSignals(s);
   }
   s.MouseNews = false;
-  MouseState reading = s.Mouse;
-  reading.Buttons |= s.Clicked;
-  s.Clicked = 0;
+  if (s.ButtonChanges.empty()) return s.Mouse;
+  MouseState reading = s.ButtonChanges.front();
+  s.ButtonChanges.pop_front();
   return reading;
 }
 
