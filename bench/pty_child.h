@@ -2,6 +2,7 @@
 // answering the probe and pressing a key after a while; the child reports one figure through a pipe.
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,40 @@
 
 #include "process_clock.h"
 #include "tests/support/child_pty.h"
+
+// A child started on a pty (StartOnPty), with the parent as its terminal: what it wrote, and the bytes
+// of each step of keys.
+struct PtySession {
+  int Master = -1;
+  pid_t Pid = -1;
+  ProbeAnswer Probe;
+  std::string Output;
+
+  // Reads what comes until nothing has come for `quietMs`; returns the bytes read.
+  size_t Drain(int quietMs) {
+    size_t bytes = 0;
+    int64_t last = NowMs();
+    while (NowMs() - last < quietMs) {
+      long n = ReadFromChild(Master, 10, Output, Probe);
+      if (n < 0) break;
+      if (n == 0) continue;
+      bytes += size_t(n);
+      last = NowMs();
+    }
+    return bytes;
+  }
+  // Keys typed, then what they brought.
+  size_t Key(const std::string& keys) {
+    SendToChild(Master, keys);
+    return Drain(150);
+  }
+  void End() {
+    kill(Pid, SIGKILL);
+    int status;
+    waitpid(Pid, &status, 0);
+    close(Master);
+  }
+};
 
 // Runs `measure` in a child on a pty of `size` (nullptr: the kernel's), answers its probe with
 // `answer`, hands what it writes before the key to `seen` (bytes, milliseconds since the start) and

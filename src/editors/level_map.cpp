@@ -393,14 +393,19 @@ std::string GripWord(const MapScreen& s) {
   return s.Held == Grip::Begin ? "  BEGIN" : "  END";
 }
 
+// The cursor's position where the selection's values do not give it already.
+bool CursorOnHeldPoint(const MapScreen& s) {
+  return s.Selected.Kind != ThingKind::None && s.Cursor == GripPoint(s.Map, s.Selected, s.Held);
+}
+
 std::string StatusText(const MapScreen& s) {
   std::string text;
   if (Drawing(s)) text = "NEW ";
   text += s.Selected.Kind == ThingKind::None ? "NOTHING SELECTED" : ThingText(s.Map, s.Selected) + GripWord(s);
-  text += "  AT " + PointText(s.Cursor.X, s.Cursor.Y) + "  ";
+  text += CursorOnHeldPoint(s) ? "  " : "  AT " + PointText(s.Cursor.X, s.Cursor.Y) + "  ";
   if (!s.Message.empty()) return text + s.Message;
-  if (Drawing(s)) return text + (s.PlacingEnd ? "ARROWS/DRAG: END  ENTER: DONE  ESC" : "ARROWS/DRAG: BEGIN  ENTER  ESC");
-  return text + "TAB ARROWS ENTER  L F B C N  DEL D  M";
+  if (Drawing(s)) return text + (s.PlacingEnd ? "ARROWS/DRAG: END, ENTER: DONE, ESC" : "ARROWS/DRAG: BEGIN, ENTER, ESC");
+  return text + "TAB ARROWS ENTER L F B C N DEL D M";
 }
 
 void ShowMap(const MapScreen& s) {

@@ -30,6 +30,7 @@ namespace {
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
 constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits
+constexpr int IdleMousePollMs = 50;  // how long a mouse reading waits once no input came for a while
 constexpr size_t MaxButtonChanges = 64;  // a program that stopped reading the mouse loses the later ones
 // A sixel image is sent whole: at most about 30 a second. And a graphics screen that has had no input
 // for a while (only the blinking mouse cursor changes) is shown a few times a second; in sixel not at
@@ -559,10 +560,11 @@ MouseState TerminalDevice::ReadMouse() {
   FollowMode(s, *this);
   ReadInput(s, 0);
   PresentSoon(s, *this);
-  // Nothing new: wait a little for something, as KeyPressed does, so that a screen polling the
-  // mouse costs next to no CPU.
+  // Nothing new: wait a little for something, as KeyPressed does, and longer once nothing has come
+  // for a while (input ends the wait at once), so that a screen polling the mouse costs next to no CPU.
   if (!s.MouseNews && s.ButtonChanges.empty() && !HasKey(s, *this)) {
-    ReadInput(s, WaitLimit(s, KeyPollMs));
+    bool idle = NowMs() - s.LastInputMs >= IdleAfterMs;
+    ReadInput(s, WaitLimit(s, idle ? IdleMousePollMs : KeyPollMs));
     ServiceSignals(s);
   }
   s.MouseNews = false;

@@ -55,13 +55,13 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
   } steps[] = {
       {"a LINE begun", {{"l", 1}, {"S-Left", 5}, {"Left", 3}, {"S-Up", 2}, {"Up", 2}}, "NEW OBJECT 1 LINE (20,10)-(20,10)  BEGIN"},
       {"its end", {{"Enter", 1}, {"S-Down", 4}, {"Down", 3}}, "(20,10)-(20,45)  END"},
-      {"done", {{"Enter", 1}}, "OBJECT 1 LINE (20,10)-(20,45)  AT (20,10)"},
+      {"done", {{"Enter", 1}}, "OBJECT 1 LINE (20,10)-(20,45)  TAB"},
       {"a BAR", {{"b", 1}, {"S-Right", 8}, {"Right", 6}, {"S-Down", 1}, {"Down", 2}, {"Enter", 1}, {"Right", 10}, {"S-Down", 1}, {"Down", 2}},
        "NEW OBJECT 2 BAR (90,20)-(100,31)  END"},
-      {"done", {{"Enter", 1}}, "OBJECT 2 BAR (90,20)-(100,31)  AT (90,20)"},
+      {"done", {{"Enter", 1}}, "OBJECT 2 BAR (90,20)-(100,31)  TAB"},
       {"a CIRCLE", {{"c", 1}, {"S-Left", 3}, {"Left", 6}, {"S-Down", 2}, {"Down", 4}, {"Enter", 1}, {"Left", 2}},
        "NEW OBJECT 3 CIRCLE (60,40) RADIUS 15  RIM"},
-      {"done", {{"Enter", 1}}, "OBJECT 3 CIRCLE (60,40) RADIUS 15  AT (60,40)"},
+      {"done", {{"Enter", 1}}, "OBJECT 3 CIRCLE (60,40) RADIUS 15  TAB"},
       {"worm 1 right", {{"Tab", 1}, {"Right", 3}}, "WORM 1 (5,28)"},
       {"worm 2 left", {{"Tab", 1}, {"Left", 5}}, "WORM 2 (120,28)"},
       {"a ball where worm 2 is", {{"n", 1}}, "BALL 1 (120,28) DIR 0"},
@@ -152,7 +152,7 @@ TEST_F(TunnelixMap, InKittyTheMouseDrawsAndThePictureShowsIt) {
   editor.Send("\x1b[<0;" + cell(22, 15) + "M");    // pressed
   editor.Send("\x1b[<32;" + cell(62, 35) + "M");   // dragged
   editor.Send("\x1b[<0;" + cell(62, 35) + "m");    // released
-  ASSERT_TRUE(editor.WaitForText("OBJECT 1 LINE (22,15)-(62,35)  AT (22,15)"));
+  ASSERT_TRUE(editor.WaitForText("OBJECT 1 LINE (22,15)-(62,35)  TAB"));
   editor.Send("b");
   ASSERT_TRUE(editor.WaitForText("NEW OBJECT 2 BAR"));
   editor.Send("\x1b[<35;" + cell(82, 15) + "M");
@@ -161,7 +161,7 @@ TEST_F(TunnelixMap, InKittyTheMouseDrawsAndThePictureShowsIt) {
   editor.Send("\x1b[<35;" + cell(102, 35) + "M");  // the end follows the pointer
   ASSERT_TRUE(editor.WaitForText("NEW OBJECT 2 BAR (82,15)-(102,35)  END"));
   editor.Send("\r");
-  ASSERT_TRUE(editor.WaitForText("OBJECT 2 BAR (82,15)-(102,35)  AT (82,15)"));
+  ASSERT_TRUE(editor.WaitForText("OBJECT 2 BAR (82,15)-(102,35)  TAB"));
 
   KittyScreen screen;
   screen.Feed(KittyCommandsIn(editor.output.substr(opened)));

@@ -3,6 +3,7 @@
 // how the level editor and the objects editor open it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -82,8 +83,11 @@ struct LevelMapTest : EditorScreenTest {
     return shots;
   }
   const Snapshot& LastMap() const { return *MapShots().back(); }
-  // The status line's thing, before the cursor's position.
-  static std::string Selection(const Snapshot& s) { return s.GraphicsCaption.substr(0, s.GraphicsCaption.find("  AT ")); }
+  // The status line's thing (and the point held), before the cursor's position and the keys.
+  static std::string Selection(const Snapshot& s) {
+    const std::string& c = s.GraphicsCaption;
+    return c.substr(0, std::min(c.find("  AT "), c.rfind("  ")));
+  }
   std::string Selection() const { return Selection(LastMap()); }
   // The selections the map showed while it waited, each as long as it lasted once.
   std::vector<std::string> SelectionsShown() const {
@@ -99,7 +103,7 @@ struct LevelMapTest : EditorScreenTest {
       const std::string& c = s->GraphicsCaption;
       if (c.empty()) continue;
       const std::string last = c.substr(c.rfind("  ") + 2);
-      if (last != "M" && last.find("ENTER") == std::string::npos && (said.empty() || said.back() != last))
+      if (last.find("ENTER") == std::string::npos && (said.empty() || said.back() != last))
         said.push_back(last);
     }
     return said;
@@ -174,7 +178,7 @@ TEST_F(LevelMapTest, TheSelectionIsHighlightedWithGripsAndDisabledObjectsAreMark
   ring(10, 10, HeldGripColour);
   ring(40, 10, GripColour);
   EXPECT_TRUE(SamePixels(Picture(*waits[2]), begin));
-  EXPECT_EQ(waits[2]->GraphicsCaption, "OBJECT 1 LINE (10,10)-(40,10)  BEGIN  AT (10,10)  TAB ARROWS ENTER  L F B C N  DEL D  M");
+  EXPECT_EQ(waits[2]->GraphicsCaption, "OBJECT 1 LINE (10,10)-(40,10)  BEGIN  TAB ARROWS ENTER L F B C N DEL D M");
   EXPECT_EQ(Picture(*waits[1]).at(25, 30) % 2, 1);  // the disabled line, marked
   // The map's own colours, and the moving object's marks made bright over the grid.
   for (uint8_t i : {1, 3, 5, 7, 9}) EXPECT_EQ(waits[0]->Palette[i], (PaletteEntry{63, 0, 0}));
