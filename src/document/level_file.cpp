@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "document/history.h"
 #include "document/state.h"
 #include "platform/files.h"
 
@@ -63,7 +64,11 @@ LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t
   return outcome;
 }
 
-LoadOutcome LoadLevelFile() { return LoadLevelFileFrom(WorkingFilePath(), State.Document, State.LoadedFileSize); }
+LoadOutcome LoadLevelFile() {
+  LoadOutcome outcome = LoadLevelFileFrom(WorkingFilePath(), State.Document, State.LoadedFileSize);
+  if (outcome.Result == LoadResult::Ok) ResetHistory();
+  return outcome;
+}
 
 std::string LevelFileBytes(const LevelFile& file) {
   int records = file.Header.LevelCount < MaxLevels ? file.Header.LevelCount : MaxLevels;

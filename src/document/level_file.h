@@ -22,7 +22,8 @@ struct LoadOutcome {
 // was. Bytes after the last record are ignored.
 LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into);
 
-// Loads FileName + ".LVL" into the document and sets LoadedFileSize. A failed load changes nothing.
+// Loads FileName + ".LVL" into the document and sets LoadedFileSize; the history starts afresh. A
+// failed load changes nothing.
 LoadOutcome LoadLevelFile();
 // Loads any path into `into`; `size` gets the file's length. Used by the command-line companion too.
 LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t& size);

@@ -17,3 +17,7 @@ void SetObject(Level& level, int k, int8_t type, int x1, int y1, int x2, int y2)
 // walls of its kind (1 singleplayer, 2 multiplayer, 3 race, 4 CTF), and a field taller than the screen.
 void GoldenFourCategories();
 void GoldenTallField();
+
+// A full document: 16 levels of each category, each with 128 objects, 32 balls and a description of
+// its own, all from `seed` (the same seed, the same bytes).
+void MakeFullDocument(unsigned seed);
