@@ -62,7 +62,8 @@ void DrawFileFacts() {
   SetBackground(Black);
   WriteFact("FILE VERSION: ", IntToStr(Header().FileVersion));
   WriteFact("FILE SIZE: ", IntToStr(long(State.LoadedFileSize / 1024)) + "kB");
-  WriteFact("COMPILED: ", IntToStr(MeasureCompiledData()) + " BYTES");
+  // Drawn again after an undo or redo, the panel leaves EndCode as the history gave it back.
+  WriteFact("COMPILED: ", IntToStr(State.HistoryRedraw ? CompiledDataBytes() : MeasureCompiledData()) + " BYTES");
 }
 
 }  // namespace

@@ -13,6 +13,14 @@ struct ConsoleModel {
 // How the levels side list numbers its entries.
 enum ListNumbering : uint8_t { NumberedThroughFile = 1, NumberedInCategory = 2 };
 
+// The bottom row's free columns: a message shown for a moment, and the number of problems found.
+struct StatusRowState {
+  CountedString<72> Message;
+  int64_t MessageEndsMs;  // on the device's clock; the message is gone from then on
+  int16_t ProblemCount;
+  bool Drawn;  // the row shows something of the above, or did when last drawn
+};
+
 struct ProgramState {
   LevelFile Document;            // the one document, edited in place
   uint8_t CurrentLevel;          // the level the level editors, the panel and the previews work on; 0: none
@@ -28,6 +36,10 @@ struct ProgramState {
   uint8_t LiveLevel;             // the level pictured beside the screen where the window has room; 0: none
   int16_t LiveHighlight;         // the object drawn on top in that picture; 0: none
   ConsoleModel Console;
+  StatusRowState StatusRow;
+  CountedString<48> ActionName;  // the menu item the last answer chose: it names the change it makes
+  bool HistoryRedraw;            // the screen is drawn again after an undo or redo, and the values it
+                                 // derives (CompiledSize, EndCode) stay as the history gave them back
 };
 
 extern ProgramState State;

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "document/state.h"
 #include "editors/ball_operations.h"
+#include "editors/level_operations.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ void EditBalls() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelExists(n)) return;
     const int count = BallsIn(level) + FirstBallItem - 1;
     const int columns = count > MenuRows ? 2 : 1;
     DrawHeading(PanelBalls, "EDIT BALLS IN LEVEL #" + IntToStr(n));

@@ -18,8 +18,6 @@ void MoveLevelsDown(int first, int last) {
   for (int k = first - 1; k < last; ++k) LevelAt(k) = LevelAt(k + 1);
 }
 
-bool IsLevel(int n) { return n >= 1 && n <= Header().LevelCount && n <= MaxLevels; }
-
 // A multiplayer range that ends at the last multiplayer level grows with a new last level.
 void ExtendMultiplayerRanges(int lastGameType) {
   LevelFileHeader& h = Header();
@@ -48,6 +46,8 @@ int InsertAtEnd(LevelCategory category) {
 
 }  // namespace
 
+bool LevelExists(int n) { return n >= 1 && n <= Header().LevelCount && n <= MaxLevels; }
+
 bool LevelsFull() {
   // The counts are looked at too, so that a damaged header can never make a create write past slot 64.
   const LevelFileHeader& h = Header();
@@ -56,7 +56,7 @@ bool LevelsFull() {
 }
 
 int CopyLevel(int source) {
-  if (!IsLevel(source) || LevelsFull()) return 0;
+  if (!LevelExists(source) || LevelsFull()) return 0;
   LevelCategory category = CategoryOf(Header(), source);
   // TIMEMATCH does not follow a copied arena.
   if (category == LevelCategory::Multiplayer) ExtendMultiplayerRanges(GameMultifoodm);
@@ -70,7 +70,7 @@ int CopyLevel(int source) {
 
 bool MoveLevel(int source, int destination) {
   const LevelFileHeader& h = Header();
-  if (!IsLevel(source) || !IsLevel(destination)) return false;
+  if (!LevelExists(source) || !LevelExists(destination)) return false;
   if (CategoryOf(h, source) != CategoryOf(h, destination)) return false;
   State.SpareLevel = LevelAt(source);
   if (destination > source)
@@ -83,7 +83,7 @@ bool MoveLevel(int source, int destination) {
 
 bool DeleteLevel(int n) {
   LevelFileHeader& h = Header();
-  if (!IsLevel(n)) return false;
+  if (!LevelExists(n)) return false;
   int oldCount = h.LevelCount;
   --CategoryCount(h, CategoryOf(h, n));
   --h.LevelCount;

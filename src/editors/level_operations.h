@@ -7,6 +7,8 @@
 
 // True when the file holds 64 levels: copying and creating are refused.
 bool LevelsFull();
+// True for 1..LevelCount: a level the screens may show (after an undo the one shown may be gone).
+bool LevelExists(int n);
 // Copies level `source` to the end of its category as "Copy of ..."; sets CurrentLevel to the copy.
 // Returns the copy's position, or 0 when nothing was done (no such level, or the file is full).
 int CopyLevel(int source);

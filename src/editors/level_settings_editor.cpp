@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void EditLevelSettings() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelExists(n)) return;
     const LevelCategory category = CategoryOf(Header(), n);
     DrawHeading(PanelLevelFacts, "LEVEL #" + IntToStr(n) + " SETTINGS");
     ShowLiveLevel(n);

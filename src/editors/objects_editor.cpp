@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/object_operations.h"
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
@@ -138,10 +139,11 @@ void EditObject(int k) {
   Level& level = CurrentLevelRecord();
   LevelObject& o = level.Objects[k];
   for (;;) {
+    if (!LevelExists(n) || k > ObjectsIn(level)) return;  // undone: the objects list shows what there is
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
     ShowLiveLevel(n, int16_t(k));  // the object on top, as its preview shows it
     WriteObjectItems(o, o.Type);
-    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects)) {
+    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects, 1, OffersMap)) {
       case 1: SetObjectType(level, k, PromptObjectType()); break;
       case 2: EditBegin(level, o); break;
       case 3: PlaceObject(k, BeginPoint); break;
@@ -158,11 +160,12 @@ void EditObject(int k) {
 void EditObjects() {
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelExists(State.CurrentLevel)) return;
     DrawHeading(PanelObjects, "EDIT LEVEL OBJECTS");
     ShowLiveLevel(State.CurrentLevel);
     WriteListItems(level);
     const bool any = ObjectsIn(level) > 0;
-    switch (ChooseMenuItem(5, HelpObjects)) {
+    switch (ChooseMenuItem(5, HelpObjects, 1, OffersMap)) {
       case 1:
         if (any) EditObject(PromptNumber("EDIT WHICH OBJECT", "", 1, 1, int16_t(ObjectsIn(level))));
         break;

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/sprite_rows.h"
 
 namespace {
@@ -34,6 +35,7 @@ void EditSize(Level& level) {
 void SpriteEditor() {
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelExists(State.CurrentLevel)) return;
     DrawHeading(PanelNone, "EDIT SPRITE");
     ShowLiveLevel(State.CurrentLevel);
     WriteSpriteItems(level);

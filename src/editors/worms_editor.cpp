@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/object_operations.h"
 
 namespace {
@@ -49,6 +50,7 @@ void EditWorms() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelExists(n)) return;
     const int worms = CategoryOf(Header(), n) == LevelCategory::Singleplayer ? 1 : MaxWorms;
     DrawHeading(PanelNone, "EDIT WORMS IN LEVEL #" + IntToStr(n));
     ShowLiveLevel(n);
