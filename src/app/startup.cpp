@@ -68,8 +68,8 @@ int RunTunnelix(const std::string& fileName) {
 std::string SaveCopyOnSignal(int) {
   // LoadedFileSize is set only by a successful load: before that there is nothing of the user's.
   if (State.LoadedFileSize == 0) return "";
-  std::string path = State.FileName.Text() + ".SAV";
-  int error = SaveLevelFileTo(path, State.Document, WriteTarget::Derived);
+  std::string path = RescueCopyPath();
+  int error = SaveRescueCopy(State.Document);
   std::string shown = PrintableName(path);
   if (error != 0)
     return "tunnelix: could not write the open document to " + shown + " (error " + std::to_string(error) + ")";

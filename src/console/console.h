@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // --- colours, panel kinds, help topics ------------------------------------------------------------
 // The text colours by their use; DrawScreenFrame makes 1 dark red and 3 pale khaki.
@@ -148,6 +149,9 @@ std::string RepeatChar(uint8_t c, uint8_t count);
 std::string UpperCase(std::string_view s);
 // A hint that lists names[0..count-1] one to a 40-column row: "0: NONE", "1: LINE", ...
 std::string NumberedLines(const char* const names[], int count);
+std::string NumberedLines(const std::vector<std::string>& names);
+// A number with its thousands marked: "12,345".
+std::string GroupDigits(long n);
 
 // Code page 437 characters the screens draw.
 constexpr uint8_t HorizontalRule = 0xC4;  // '─'

@@ -1,5 +1,7 @@
 #include "document/level_file.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "document/history.h"
@@ -78,6 +80,12 @@ std::string LevelFileBytes(const LevelFile& file) {
 }
 
 int SaveLevelFile() { return SaveLevelFileTo(WorkingFilePath(), State.Document); }
+
+std::string RescueCopyPath() { return State.FileName.Text() + ".SAV"; }
+
+int SaveRescueCopy(const LevelFile& file) { return SaveLevelFileTo(RescueCopyPath(), file, WriteTarget::Derived); }
+
+void RemoveRescueCopy() { unlink(RescueCopyPath().c_str()); }
 
 int SaveLevelFileTo(const std::string& path, const LevelFile& file, WriteTarget target) {
   return WriteFileAtomic(path, LevelFileBytes(file), target);

@@ -21,6 +21,15 @@ struct StatusRowState {
   bool Drawn;  // the row shows something of the above, or did when last drawn
 };
 
+// The autosave's bookkeeping: which kept state the rescue copy holds, and when it was last written.
+struct AutosaveState {
+  unsigned long WrittenGeneration;  // the history's generation the copy (or its absence) is up to date with
+  unsigned long SeenGeneration;     // the one that came last, first seen at ChangeSeenMs
+  int64_t ChangeSeenMs;
+  int64_t LastWriteMs;
+  bool CopyWritten;                 // a rescue copy of this document is on disk
+};
+
 struct ProgramState {
   LevelFile Document;            // the one document, edited in place
   uint8_t CurrentLevel;          // the level the level editors, the panel and the previews work on; 0: none
@@ -37,6 +46,7 @@ struct ProgramState {
   int16_t LiveHighlight;         // the object drawn on top in that picture; 0: none
   ConsoleModel Console;
   StatusRowState StatusRow;
+  AutosaveState Autosave;
   CountedString<48> ActionName;  // the menu item the last answer chose: it names the change it makes
   bool HistoryRedraw;            // the screen is drawn again after an undo or redo, and the values it
                                  // derives (CompiledSize, EndCode) stay as the history gave them back
