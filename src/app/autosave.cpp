@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/console.h"
+#include "console/text.h"
 #include "console/status_row.h"
 #include "document/history.h"
 #include "document/level_file.h"

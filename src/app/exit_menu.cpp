@@ -1,10 +1,16 @@
 // The exit menu: compile, save, quit, load another file or go back to editing.
 #include "app/autosave.h"
-#include "compiler/ti86_file.h"
-#include "console/console.h"
-#include "console/status_row.h"
+#include "app/chooser.h"
+#include "app/exit_menu.h"
 #include "app/reports.h"
-#include "app/startup.h"
+#include "compiler/derived_fields.h"
+#include "compiler/ti86_file.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/status_row.h"
+#include "console/text.h"
 #include "document/history.h"
 #include "document/level_file.h"
 #include "document/state.h"
@@ -31,7 +37,7 @@ bool SaveOrReport() {
 // Data the calculator cannot address is refused before anything is written; a write failure after
 // the working file was saved ends the program with its number.
 bool CompileOrReport() {
-  CompileOutcome outcome = CompileLevelFile();
+  CompileOutcome outcome = CompileLevelFile(State.Document, State.FileName.Text());
   if (outcome.Result == CompileResult::Ok) return true;
   OpenPromptArea();
   if (outcome.Result == CompileResult::TooLarge) {
@@ -103,6 +109,8 @@ void ExitMenu() {
     if (answer == MenuRedraw) continue;
     switch (answer) {
       case 1:
+        // The working file keeps the end routine that the compiled file holds.
+        RebuildEndCode(State.Document);
         if (SaveOrReport() && CompileOrReport()) State.QuitRequested = true;
         break;
       case 2:

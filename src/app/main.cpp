@@ -11,7 +11,7 @@
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/terminal_device.h"
-#include "preview/live_view.h"
+#include "app/live_view.h"
 
 int main(int argc, char** argv) {
   CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   }
   IgnoreWriteSignals();
   TerminationHook = SaveCopyOnSignal;
-  LiveViewHook = RefreshLiveView;
+  LiveViewHook = DrawLiveView;
   IdleHook = TunnelixIdle;
   TerminalDevice device;
   SetDevice(&device);

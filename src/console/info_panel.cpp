@@ -1,9 +1,13 @@
 // The information panel at the top of the right half: a title bar, then a side list or facts.
+#include "console/info_panel.h"
+
 #include <string>
 
 #include "compiler/compiled_data.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
+#include "console/text.h"
 #include "document/state.h"
 
 namespace {
@@ -62,8 +66,7 @@ void DrawFileFacts() {
   SetBackground(Black);
   WriteFact("FILE VERSION: ", IntToStr(Header().FileVersion));
   WriteFact("FILE SIZE: ", IntToStr(long(State.LoadedFileSize / 1024)) + "kB");
-  // Drawn again after an undo or redo, the panel leaves EndCode as the history gave it back.
-  WriteFact("COMPILED: ", IntToStr(State.HistoryRedraw ? CompiledDataBytes() : MeasureCompiledData()) + " BYTES");
+  WriteFact("COMPILED: ", IntToStr(MeasureCompiledData(State.Document)) + " BYTES");
 }
 
 }  // namespace

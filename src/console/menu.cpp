@@ -1,9 +1,13 @@
 // The numbered menu through which every choice is made.
+#include "console/menu.h"
+
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
 #include "console/status_row.h"
+#include "console/text.h"
 #include "document/history.h"
 #include "document/state.h"
 #include "platform/device.h"
@@ -145,7 +149,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
   for (;;) {
     DrawStatusRow();
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
-    const uint8_t key = ReadKey();
+    const uint8_t key = TheDevice().ReadKey();
     if (const int item = ItemOfKey(key, count, marker.Item)) {
       if (item != MenuBack) State.ActionName.Set(item <= count ? ItemText(marker, item, place(item), columns) : "");
       return answer(uint8_t(item));
@@ -159,7 +163,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
       continue;
     }
     if (key != KeyExtended) continue;
-    switch (const uint8_t scan = ReadKey()) {
+    switch (const uint8_t scan = TheDevice().ReadKey()) {
       case KeyDown:
         if (marker.Item < lastReachable) {
           LiftMarker(marker);

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/text.h"
 #include "document/history.h"
 #include "document/state.h"
 #include "platform/device.h"

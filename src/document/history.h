@@ -13,9 +13,9 @@
 // from the last kept state; returns whether it did. Menus call it before they wait for a key; a screen
 // that makes several changes in one visit (the map) calls it after each completed action. A new
 // change drops the steps that were undone.
-// Values the screens derive as they draw (each level's CompiledSize, a singleplayer level's Name,
-// EndCode) are no change of their own: a difference in those alone becomes part of the kept state,
-// and of the steps next to it, without a step.
+// The fields derived from the rest (each level's CompiledSize, a singleplayer level's Name, EndCode),
+// which the level editor refreshes as it draws, are no change of their own: a difference in those
+// alone becomes part of the kept state, and of the steps next to it, without a step.
 bool CommitChange(std::string_view what);
 // Forgets all steps and keeps the document as it now is (a file loaded or created).
 void ResetHistory();

@@ -48,8 +48,8 @@ struct ProgramState {
   StatusRowState StatusRow;
   AutosaveState Autosave;
   CountedString<48> ActionName;  // the menu item the last answer chose: it names the change it makes
-  bool HistoryRedraw;            // the screen is drawn again after an undo or redo, and the values it
-                                 // derives (CompiledSize, EndCode) stay as the history gave them back
+  bool HistoryRedraw;            // the screen is drawn again after an undo or redo, and the fields it
+                                 // derives (CompiledSize) stay as the history gave them back
 };
 
 extern ProgramState State;

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "document/level_file.h"
+#include "document/limits.h"
 #include "document/state.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 
