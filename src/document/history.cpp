@@ -48,6 +48,7 @@ struct History {
   uint64_t SavedSerial = 1;  // the state the working file holds; 0: none
   size_t Bytes = 0;
   unsigned long Generation = 0;
+  uint64_t Replaced = 0;  // bit n - 1: the last walk put another level into slot n
 };
 
 // Made on first use: ResetState runs from another file's static initialiser.
@@ -184,9 +185,33 @@ void KeepWithinBudget(History& h) {
   }
 }
 
+// Whether a piece changes no more of a level than its name and CompiledSize, which the level editor
+// derives.
+bool OnlyNameAndSize(const Piece& p) {
+  const size_t at = (p.Offset - HeaderBytes) % SlotBytes;
+  return p.From < 0 && at >= offsetof(Level, Name) && at + p.Length <= offsetof(Level, CompiledSize) + 1;
+}
+
+// The slots a step puts other levels into: those it moves a level into or changes more of than what
+// is derived, when it moves levels or changes how many there are; none when it only edits levels in
+// their places.
+uint64_t ReplacedSlots(const Pieces& pieces, const LevelFile& from, const LevelFile& to) {
+  const LevelFileHeader& a = from.Header;
+  const LevelFileHeader& b = to.Header;
+  bool rearranged = a.LevelCount != b.LevelCount || a.SingleCount != b.SingleCount || a.MultiCount != b.MultiCount ||
+                    a.RaceCount != b.RaceCount || a.CtfCount != b.CtfCount;
+  for (const Piece& p : pieces) rearranged = rearranged || p.From >= 0;
+  if (!rearranged) return 0;
+  uint64_t slots = 0;
+  for (const Piece& p : pieces)
+    if (p.Offset >= HeaderBytes && !OnlyNameAndSize(p)) slots |= uint64_t(1) << ((p.Offset - HeaderBytes) / SlotBytes);
+  return slots;
+}
+
 // Moves the document one step through the history.
 void Walk(History& h, const Pieces& pieces) {
   Apply(pieces, h.Kept, State.Document);
+  h.Replaced = ReplacedSlots(pieces, h.Kept, State.Document);
   h.Kept = State.Document;
   ++h.Generation;
 }
@@ -205,6 +230,7 @@ bool CommitChange(std::string_view what) {
   Describe(h, h.Steps.back(), h.Kept, State.Document);
   h.Position = h.Steps.size();
   h.Kept = State.Document;
+  h.Replaced = 0;
   ++h.Generation;
   KeepWithinBudget(h);
   return true;
@@ -218,6 +244,7 @@ void ResetHistory() {
   h.BaseSerial = h.NextSerial++;
   h.SavedSerial = h.BaseSerial;
   h.Kept = State.Document;
+  h.Replaced = 0;
   ++h.Generation;
 }
 
@@ -238,6 +265,8 @@ bool Redo() {
   ++h.Position;
   return true;
 }
+
+bool LevelReplaced(int n) { return n >= 1 && n <= MaxLevels && (TheHistory().Replaced >> (n - 1) & 1) != 0; }
 
 std::string_view UndoName() {
   const History& h = TheHistory();

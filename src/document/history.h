@@ -24,6 +24,9 @@ void ResetHistory();
 // committed is committed first, so that undo never loses it.
 bool Undo();
 bool Redo();
+// Whether the last undo or redo put another level into slot n (a level created, copied, moved or
+// deleted, or one taken back): a screen of slot n then no longer shows the level it showed.
+bool LevelReplaced(int n);
 // The name of the change Undo / Redo would take back / make again; empty when there is none.
 std::string_view UndoName();
 std::string_view RedoName();

@@ -79,7 +79,7 @@ void LevelEditor() {
   if (!LevelExists(n)) return;
   Level& level = LevelAt(n);
   for (;;) {
-    if (!LevelExists(n)) return;  // undone: the levels list shows what there is
+    if (!LevelStillShown(n)) return;  // undone: the levels list shows what there is
     const bool single = CategoryOf(Header(), n) == LevelCategory::Singleplayer;
     if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, n);
     DrawHeading(PanelLevelFacts, "EDIT LEVEL #" + IntToStr(n));

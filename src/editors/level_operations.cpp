@@ -3,6 +3,7 @@
 #include "editors/level_operations.h"
 
 #include "compiler/compiled_data.h"
+#include "document/history.h"
 #include "document/new_level.h"
 #include "document/state.h"
 
@@ -47,6 +48,8 @@ int InsertAtEnd(LevelCategory category) {
 }  // namespace
 
 bool LevelExists(int n) { return n >= 1 && n <= Header().LevelCount && n <= MaxLevels; }
+
+bool LevelStillShown(int n) { return LevelExists(n) && !(State.HistoryRedraw && LevelReplaced(n)); }
 
 bool LevelsFull() {
   // The counts are looked at too, so that a damaged header can never make a create write past slot 64.

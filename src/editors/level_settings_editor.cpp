@@ -98,7 +98,7 @@ void EditLevelSettings() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
-    if (!LevelExists(n)) return;
+    if (!LevelStillShown(n)) return;
     const LevelCategory category = CategoryOf(Header(), n);
     DrawHeading(PanelLevelFacts, "LEVEL #" + IntToStr(n) + " SETTINGS");
     ShowLiveLevel(n);

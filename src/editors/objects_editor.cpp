@@ -142,8 +142,10 @@ void EditObject(int k) {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   LevelObject& o = level.Objects[k];
+  const int listed = ObjectsIn(level);  // an undo that changes the list puts other objects under the numbers
   for (;;) {
-    if (!LevelExists(n) || k > ObjectsIn(level)) return;  // undone: the objects list shows what there is
+    // Undone: the objects list shows what there is.
+    if (!LevelStillShown(n) || k > ObjectsIn(level) || (State.HistoryRedraw && ObjectsIn(level) != listed)) return;
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
     ShowLiveLevel(n, int16_t(k));  // the object on top, as its preview shows it
     WriteObjectItems(o, o.Type);
@@ -164,7 +166,7 @@ void EditObject(int k) {
 void EditObjects() {
   Level& level = CurrentLevelRecord();
   for (;;) {
-    if (!LevelExists(State.CurrentLevel)) return;
+    if (!LevelStillShown(State.CurrentLevel)) return;
     DrawHeading(PanelObjects, "EDIT LEVEL OBJECTS");
     ShowLiveLevel(State.CurrentLevel);
     WriteListItems(level);

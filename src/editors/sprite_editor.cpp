@@ -41,7 +41,7 @@ void EditSize(Level& level) {
 void SpriteEditor() {
   Level& level = CurrentLevelRecord();
   for (;;) {
-    if (!LevelExists(State.CurrentLevel)) return;
+    if (!LevelStillShown(State.CurrentLevel)) return;
     DrawHeading(PanelNone, "EDIT SPRITE");
     ShowLiveLevel(State.CurrentLevel);
     WriteSpriteItems(level);

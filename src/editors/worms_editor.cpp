@@ -53,7 +53,7 @@ void EditWorms() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
-    if (!LevelExists(n)) return;
+    if (!LevelStillShown(n)) return;
     const int worms = WormsOf(CategoryOf(Header(), n));
     DrawHeading(PanelNone, "EDIT WORMS IN LEVEL #" + IntToStr(n));
     ShowLiveLevel(n);

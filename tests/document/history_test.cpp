@@ -158,6 +158,32 @@ TEST_F(HistoryTest, MovedLevelsOfAFullDocumentCostReferencesNotBytes) {
   EXPECT_EQ(DocumentBytesNow(), after);
 }
 
+// A walk through a step that moves levels or changes their number tells the screens which slots now
+// hold another level; one that edits levels in place, or only what the level editor derives, none.
+TEST_F(HistoryTest, LevelReplacedNamesTheSlotsThatHoldAnotherLevel) {
+  Commit("FIELD SIZE, LEVEL 2", [] { LevelAt(2).FieldWidth = 90; });
+  Commit("MOVE LEVEL, LEVEL 3", [] {
+    Level first = LevelAt(1);
+    LevelAt(1) = LevelAt(2);
+    LevelAt(2) = LevelAt(3);
+    LevelAt(3) = first;
+    LevelAt(4).CompiledSize = 99;  // refreshed on the way
+  });
+  ASSERT_TRUE(Undo());
+  std::vector<int> replaced;
+  for (int n = 1; n <= MaxLevels; ++n)
+    if (LevelReplaced(n)) replaced.push_back(n);
+  EXPECT_EQ(replaced, (std::vector<int>{1, 2, 3}));
+  ASSERT_TRUE(Undo());
+  for (int n = 1; n <= MaxLevels; ++n) EXPECT_FALSE(LevelReplaced(n)) << n;
+  ASSERT_TRUE(Redo());
+  Commit("CREATE SINGLEPLAYER LEVEL, LEVEL 4", [] { SetCounts(4, 2, 1, 1); LevelAt(9) = LevelAt(8); LevelAt(8) = LevelAt(7); });
+  EXPECT_FALSE(LevelReplaced(8));  // a commit tells nothing
+  ASSERT_TRUE(Undo());
+  EXPECT_TRUE(LevelReplaced(8));
+  EXPECT_FALSE(LevelReplaced(7));
+}
+
 // Changes too large to keep a thousand of give up the oldest ones, never the newest.
 TEST_F(HistoryTest, TheHistoryKeepsWithinItsBudget) {
   MakeFullDocument(1);
