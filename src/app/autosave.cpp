@@ -17,8 +17,9 @@ int ServeAutosave() {
   Device& device = TheDevice();
   const int64_t now = device.NowMs();
   if (generation != a.SeenGeneration) {
+    // The first change since the copy was up to date starts the two seconds.
+    if (a.SeenGeneration == a.WrittenGeneration) a.ChangeSeenMs = now;
     a.SeenGeneration = generation;
-    a.ChangeSeenMs = now;
   }
   if (!DocumentModified()) {  // back to the file as saved: there is nothing to rescue
     if (a.CopyWritten) RemoveRescueCopy();
