@@ -38,15 +38,15 @@ ScriptedDevice& PlacementScreen() {
   SetDevice(&device);
   MakeWallsLevel();
   EnterGraphics();
-  RenderLevel(Object, ScreenSurface());
-  MarkObject(Object, MarkOn);
+  RenderLevel(State.Document, State.CurrentLevel, Object, ScreenSurface());
+  MarkObject(State.Document, State.CurrentLevel, Object, MarkOn);
   return device;
 }
 
 void PlacementStep(int dx) {
-  MarkObject(Object, MarkOff);
+  MarkObject(State.Document, State.CurrentLevel, Object, MarkOff);
   LevelAt(1).Objects[Object].X2 = uint8_t(LevelAt(1).Objects[Object].X2 + dx);
-  MarkObject(Object, MarkOn);
+  MarkObject(State.Document, State.CurrentLevel, Object, MarkOn);
 }
 
 size_t TextBytes(const Device& d, const GraphicsGeometry& g, RenderState& state, const std::string& status) {

@@ -13,6 +13,3 @@ void DrawLiveView(LiveView& view);
 // The caption of level n: its number, category (and number within it) and name, its field size, its
 // compiled record's bytes and what the whole compiled file leaves of the calculator's user memory.
 std::string LiveCaption(int n);
-
-// The calculator's user memory in bytes.
-constexpr int CalculatorMemory = 96000;

@@ -1,6 +1,7 @@
 #include "app/reports.h"
 
 #include "app/file_names.h"
+#include "compiler/format.h"
 #include "compiler/ti86_file.h"
 #include "console/colours.h"
 #include "console/console.h"

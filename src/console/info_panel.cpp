@@ -66,7 +66,7 @@ void DrawFileFacts() {
   SetBackground(Black);
   WriteFact("FILE VERSION: ", IntToStr(Header().FileVersion));
   WriteFact("FILE SIZE: ", IntToStr(long(State.LoadedFileSize / 1024)) + "kB");
-  WriteFact("COMPILED: ", IntToStr(MeasureCompiledData()) + " BYTES");
+  WriteFact("COMPILED: ", IntToStr(MeasureCompiledData(State.Document)) + " BYTES");
 }
 
 }  // namespace

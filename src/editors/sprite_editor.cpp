@@ -7,6 +7,7 @@
 #include "console/menu.h"
 #include "console/prompts.h"
 #include "console/text.h"
+#include "document/limits.h"
 #include "document/state.h"
 #include "editors/sprite_rows.h"
 

@@ -118,7 +118,7 @@ void PlaceObject(int k, PlacedPoint point) {
   const Limits limits = PlacementLimits(o, point, fw, fh);
   uint16_t x = uint16_t(x0), y = uint16_t(y0);
   EnterGraphics();
-  RenderLevel(int16_t(k), ScreenSurface());
+  RenderLevel(State.Document, State.CurrentLevel, int16_t(k), ScreenSurface());
   ShowPlacement(k, o, point, x, y);
   FlushKeyboard();
   if (mouse) SetPointer(int16_t(x), int16_t(y));
@@ -126,7 +126,7 @@ void PlaceObject(int k, PlacedPoint point) {
   bool accept = false, havePrevious = false;
   MouseState previous{};
   while (!accept) {
-    MarkObject(k, MarkOn);
+    MarkObject(State.Document, State.CurrentLevel, k, MarkOn);
     bool cancel = false, keyPending = true;
     if (mouse) {
       MouseState m;
@@ -162,7 +162,7 @@ void PlaceObject(int k, PlacedPoint point) {
     Clamp(y, limits.MinY, limits.MaxY);
     if (cancel) x = uint16_t(x0), y = uint16_t(y0);
     if (mouse) SetPointer(int16_t(x), int16_t(y));
-    MarkObject(k, MarkOff);
+    MarkObject(State.Document, State.CurrentLevel, k, MarkOff);
     Store(o, point, x, y);
     ShowPlacement(k, o, point, x, y);
   }

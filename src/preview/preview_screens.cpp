@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/text.h"
+#include "document/limits.h"
 #include "document/state.h"
 #include "platform/device.h"
 #include "preview/placement.h"
@@ -46,8 +47,7 @@ void MousePass(Trail& trail) {
 // Every place where a square the size of the worm sprite touches no wall gets a mark.
 void FreeSpaceOverlay() {
   const Level& lv = CurrentLevelRecord();
-  int size = lv.SpriteSize != 0 ? lv.SpriteSize : Header().DefaultSprite.Size;
-  int s = size - 1;
+  int s = SpriteSizeInUse(lv, Header()) - 1;
   Surface screen = ScreenSurface();
   for (int i = 2; i <= lv.FieldWidth - 4; ++i) {
     for (int j = 2; j <= lv.FieldHeight - 4; ++j) {
@@ -73,7 +73,7 @@ std::string LevelStatus() {
 
 void PreviewLevel(int16_t highlight) {
   EnterGraphics();
-  RenderLevel(highlight, ScreenSurface());
+  RenderLevel(State.Document, State.CurrentLevel, highlight, ScreenSurface());
   TheDevice().GraphicsCaption = LevelStatus();
   FlushKeyboard();
   Trail trail;
@@ -99,7 +99,9 @@ void ShowManyLevels(uint8_t n) {
     return;
   }
   int count = std::min<int>(Header().LevelCount, n * n);
-  DrawManyLevels(n, OffScreen(*offScreen), ScreenSurface());
+  // The screen works on each level it draws: the last one stays current.
+  const int last = DrawManyLevels(State.Document, n, OffScreen(*offScreen), ScreenSurface());
+  if (last != 0) State.CurrentLevel = uint8_t(last);
   offScreen.reset();
   TheDevice().GraphicsCaption = count == 0 ? std::string("NO LEVELS")
                                       : "LEVELS 1-" + IntToStr(count) + " OF " + IntToStr(Header().LevelCount);

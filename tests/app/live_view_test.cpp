@@ -27,7 +27,7 @@ struct LiveViewTest : PreviewTest {
     uint8_t current = State.CurrentLevel;
     State.CurrentLevel = uint8_t(n);
     ClearSurface(off);
-    RenderLevel(highlight, off);
+    RenderLevel(State.Document, State.CurrentLevel, highlight, off);
     State.CurrentLevel = current;
   }
 };
@@ -113,25 +113,24 @@ TEST_F(LiveViewTest, TheCaptionNamesTheLevelItsSizeAndTheMemoryLeft) {
   LevelAt(2).FieldWidth = 200;
   LevelAt(2).FieldHeight = 100;
   LevelFile before = State.Document;
-  int left = CalculatorMemory - CompiledDataBytes();
+  int left = 96000 - MeasureCompiledData(State.Document);
   struct Case {
     int level;
     std::string caption;
   };
+  auto bytes = [](int n) { return std::to_string(MeasureLevelRecordBytes(State.Document, n)); };
   const Case cases[] = {
-      {1, "LEVEL 1 SINGLEPLAYER  128X57  " + std::to_string(MeasureLevelRecordBytes(1))},  // no name yet
-      {2, "LEVEL 2 MULTIPLAYER 1  ARENA  200X100  " + std::to_string(MeasureLevelRecordBytes(2))},
+      {1, "LEVEL 1 SINGLEPLAYER  128X57  " + bytes(1)},  // no name yet
+      {2, "LEVEL 2 MULTIPLAYER 1  ARENA  200X100  " + bytes(2)},
       {3, "LEVEL 3 RACE 1  " + LevelAt(3).Name.Text() + "  " + std::to_string(LevelAt(3).FieldWidth) + "X" +
-              std::to_string(LevelAt(3).FieldHeight) + "  " + std::to_string(MeasureLevelRecordBytes(3))},
+              std::to_string(LevelAt(3).FieldHeight) + "  " + bytes(3)},
       {4, "LEVEL 4 CTF 1  " + LevelAt(4).Name.Text() + "  " + std::to_string(LevelAt(4).FieldWidth) + "X" +
-              std::to_string(LevelAt(4).FieldHeight) + "  " + std::to_string(MeasureLevelRecordBytes(4))},
+              std::to_string(LevelAt(4).FieldHeight) + "  " + bytes(4)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LiveCaption(c.level), c.caption + " BYTES, " + std::to_string(left) + " FREE");
-  // Measuring leaves the document as it is (the end routine is not rebuilt), and agrees with what
-  // the main menu and the compiler measure.
+  // Measuring leaves the document as it is (the end routine is not rebuilt).
   EXPECT_EQ(std::memcmp(&before, &State.Document, sizeof before), 0);
-  EXPECT_EQ(CompiledDataBytes(), MeasureCompiledData());
 }
 
 // --- as a terminal shows it ---

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "compiler/compiled_data.h"
+#include "compiler/derived_fields.h"
 #include "document/level_file.h"
 #include "tests/support/documents.h"
 
@@ -28,10 +28,7 @@ void CliTest::MakePack(int s, int m, int r, int k) {
 }
 
 void CliTest::RefreshSizes() {
-  for (int n = 1; n <= Header().LevelCount; ++n) {
-    if (n <= Header().SingleCount) LevelAt(n).Name.Set((n < 10 ? "0" : "") + std::to_string(n));
-    LevelAt(n).CompiledSize = MeasureLevelRecord(n);
-  }
+  for (int n = 1; n <= Header().LevelCount; ++n) RefreshLevelDerivedFields(State.Document, n);
 }
 
 std::string CliTest::Save(const std::string& name) const {

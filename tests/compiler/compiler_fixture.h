@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compiler/compiled_data.h"
+#include "compiler/derived_fields.h"
 #include "compiler/ti86_file.h"
 #include "document/state.h"
 #include "tests/support/documents.h"
@@ -25,7 +26,8 @@ void AddObject(int n, int type, int x1, int y1, int x2, int y2);
 
 void SetRange(int gameType, int first, int last);
 
-// Measures and writes the compiled data and checks that its length is the measured one.
+// Rebuilds EndCode, as compiling does, then measures and writes the compiled data and checks that
+// its length is the measured one and that neither changed the document.
 std::string CompiledData();
 
 // The compiled data taken apart by its layout.

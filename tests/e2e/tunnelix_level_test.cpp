@@ -131,7 +131,7 @@ TEST_F(TunnelixLevel, AuthorBuildsACtfLevelFromNothingAndCompilesIt) {
   // the main menu showed, and the level's record, the last bytes of the data, stated byte for byte.
   const std::string s86 = scratch.Read("CTF.86S");
   std::string expected;
-  ASSERT_EQ(BuildVariableFile("CTF", expected).Result, CompileResult::Ok);
+  ASSERT_EQ(BuildVariableFile(State.Document, "CTF", expected).Result, CompileResult::Ok);
   EXPECT_EQ(s86, expected);
   ASSERT_GE(s86.size(), 75u);
   const std::string data = s86.substr(73, s86.size() - 75);

@@ -250,7 +250,7 @@ TEST_F(TunnelixPack, AuthorBuildsRearrangesAndCompilesAPack) {
   // libtifiles; its data section is as long as the main menu said.
   const std::string s86 = Read("PACK.86S");
   std::string expected;
-  ASSERT_EQ(BuildVariableFile("PACK", expected).Result, CompileResult::Ok);
+  ASSERT_EQ(BuildVariableFile(State.Document, "PACK", expected).Result, CompileResult::Ok);
   EXPECT_EQ(s86, expected);
   ASSERT_GE(s86.size(), 75u);
   ExpectReadableByTifiles((dir / "PACK.86S").string(), "pack", s86.substr(73, s86.size() - 75));

@@ -38,7 +38,7 @@ struct LiveViewScreens : EditorScreenTest {
     if (then) State.Document = *then;
     State.CurrentLevel = uint8_t(n);
     std::vector<uint8_t> expected(SurfaceSize, 0);
-    RenderLevel(highlight, Surface{expected.data()});
+    RenderLevel(State.Document, State.CurrentLevel, highlight, Surface{expected.data()});
     std::string caption = LiveCaption(n);
     State = now;
     if (shot.LiveCaption != caption) return testing::AssertionFailure() << "caption " << shot.LiveCaption;

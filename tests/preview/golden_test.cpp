@@ -40,10 +40,10 @@ TEST_F(PreviewTest, GoldenImages) {
     g.document();
     std::fill(picture.begin(), picture.end(), 0);
     if (g.thumbnails) {
-      DrawManyLevels(uint8_t(g.thumbnails), off, target);
+      DrawManyLevels(State.Document, uint8_t(g.thumbnails), off, target);
     } else {
       State.CurrentLevel = uint8_t(g.level);
-      RenderLevel(int16_t(g.highlight), target);
+      RenderLevel(State.Document, State.CurrentLevel, int16_t(g.highlight), target);
     }
     std::string path = std::string(TUNNELIX_TEST_DATA) + "/preview/golden/" + g.name + ".png";
     if (update && std::string(update) == "1") {

@@ -41,7 +41,7 @@ struct PreviewScreen : PreviewTest {
   // RenderLevel's picture of the current level on a cleared surface.
   std::vector<uint8_t> Rendered(int16_t highlight) {
     ClearSurface(off);
-    RenderLevel(highlight, off);
+    RenderLevel(State.Document, State.CurrentLevel, highlight, off);
     return std::vector<uint8_t>(off.Pixels, off.Pixels + SurfaceSize);
   }
   // Runs the preview; true when it returned (closed), false when it was still open as the script ended.
@@ -223,7 +223,7 @@ TEST_F(PreviewScreen, ManyLevelsInAGridOfFourAndOneAtFullSize) {
     EXPECT_EQ(device.Mode, VideoMode::Text);
     EXPECT_EQ(device.KeysLeft(), 0u);
     std::vector<uint8_t> expected(SurfaceSize, 0);
-    DrawManyLevels(uint8_t(c.n), off, Surface{expected.data()});
+    DrawManyLevels(State.Document, uint8_t(c.n), off, Surface{expected.data()});
     EXPECT_TRUE(SamePixels(Picture(LastGraphics()), Picture(expected.data())));
     EXPECT_EQ(LastGraphics().GraphicsCaption, c.status);
   }
@@ -341,7 +341,7 @@ TEST_F(PlacementScreen, TheObjectIsStoredAtEveryStepShownMarkedOverItsHighlightA
   std::vector<uint8_t> expected = Rendered(1);
   SetObject(Lv(), 1, ObjLine, 10, 10, 22, 15);
   std::copy(expected.begin(), expected.end(), device.Pixels);
-  MarkObject(1, MarkOn);
+  MarkObject(State.Document, State.CurrentLevel, 1, MarkOn);
   EXPECT_TRUE(SamePixels(Picture(shot), Picture(device)));
 }
 
