@@ -73,14 +73,17 @@ void DrawFileFacts() {
 
 void DrawInfoPanel(uint8_t kind) {
   SetOutputArea(InfoPanel);
+  State.SideList = NoSideList;
   switch (kind) {
     case PanelLevels:
       WriteTitleBar("LEVELS");
       State.LevelsListNumbering = NumberedThroughFile;
+      State.SideList = LevelsSideList;
       DrawLevelsList();
       break;
     case PanelObjects:
       WriteTitleBar("LEVEL OBJECTS");
+      State.SideList = ObjectsSideList;
       DrawObjectsList();
       break;
     case PanelLevelFacts:
@@ -94,6 +97,7 @@ void DrawInfoPanel(uint8_t kind) {
     case PanelLevelsByCategory:
       WriteTitleBar("LEVELS");
       State.LevelsListNumbering = NumberedInCategory;
+      State.SideList = LevelsSideList;
       DrawLevelsList();
       break;
     default:

@@ -24,6 +24,7 @@ struct ProgramState {
   uint8_t ObjectsListTop;
   uint8_t BallsListTop;
   uint8_t LevelsListNumbering;   // ListNumbering: how the levels list numbers its entries
+  uint8_t SideList;              // SideList: the list the panel shows, which Left and Right scroll
   Level SpareLevel;              // where a level waits while the others move past it
   uint8_t LiveLevel;             // the level pictured beside the screen where the window has room; 0: none
   int16_t LiveHighlight;         // the object drawn on top in that picture; 0: none
