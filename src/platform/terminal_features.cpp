@@ -121,11 +121,20 @@ bool UnderMultiplexer(const char* tmux, const char* sty, const char* term) {
   return (tmux && *tmux) || (sty && *sty) || t.starts_with("screen") || t.starts_with("tmux");
 }
 
+ColourDepth ColourDepthOfColours(int colours) {
+  if (colours >= 1 << 24) return ColourDepth::TrueColour;
+  if (colours >= 256) return ColourDepth::Xterm256;
+  return ColourDepth::Ansi16;
+}
+
 TerminalFeatures FeaturesFromEnvironment() {
   TerminalFeatures f;
   const char* term = std::getenv("TERM");
   f.Multiplexer = UnderMultiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
-  f.Depth = ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term);
+  f.Terminfo = FindTerminfoEntry(
+      term, TerminfoDirectories(std::getenv("TERMINFO"), std::getenv("HOME"), std::getenv("TERMINFO_DIRS")));
+  f.Depth = std::max(ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term),
+                     ColourDepthOfColours(f.Terminfo.Colours));
   f.LinuxConsole = term && std::strcmp(term, "linux") == 0;
   if (const char* g = std::getenv("TUNNELIX_GRAPHICS")) {
     std::string_view v = g;
@@ -144,11 +153,22 @@ RenderOptions RenderOptionsFor(const TerminalFeatures& f) {
   RenderOptions o;
   o.Depth = f.Depth;
   o.SynchronizedOutput = f.SynchronizedOutput;
-  o.BackgroundErase = f.LinuxConsole;
+  if (f.LinuxConsole) {
+    o.BackgroundErase = true;
+    return o;
+  }
   for (const KnownTerminal& known : KnownTerminals) {
-    if (f.LinuxConsole || f.Version.compare(0, known.Name.size(), known.Name) != 0) continue;
+    if (f.Version.compare(0, known.Name.size(), known.Name) != 0) continue;
     o.BackgroundErase = known.BackgroundErase;
     o.Repeat = known.Repeat;
+    return o;
+  }
+  if (f.Terminfo.Found) {
+    o.BackgroundErase = f.Terminfo.BackgroundErase;
+    o.EraseCharacters = f.Terminfo.EraseCharacters;
+    o.EraseLineStart = f.Terminfo.EraseLineStart;
+    o.ColumnAddress = f.Terminfo.ColumnAddress;
+    o.RowAddress = f.Terminfo.RowAddress;
   }
   return o;
 }
