@@ -45,13 +45,13 @@ void WriteFarewell() {
 }
 }  // namespace
 
-int RunTunnelix(const std::string& fileName) {
+int RunTunnelix(const std::string& fileName, const std::string& extension) {
   try {
     StartUp();
     if (fileName.empty())
       ChooseLevelFile(true);
     else
-      OpenNamedLevelFile(fileName);
+      OpenNamedLevelFile(fileName, extension);
     do {
       MainMenu();
       ExitMenu();

@@ -5,16 +5,19 @@
 #include <vector>
 
 // The whole run, from the frame to the farewell. Returns the exit code; the device is closed.
-// With a file name (from the command line) that file is opened at start-up instead of the chooser.
-int RunTunnelix(const std::string& fileName = "");
+// With a file name (from the command line) that file is opened at start-up instead of the chooser,
+// as OpenNamedLevelFile says.
+int RunTunnelix(const std::string& fileName = "", const std::string& extension = "");
 
 // The file chooser. Returns true when a file was loaded. At start-up (firstTime) every way out
 // but a load ends the program; later a cancel or a failure leaves the open document as it was.
 bool ChooseLevelFile(bool firstTime);
 
-// Opens FileName `name` at start-up as the chooser's CREATE NEW FILE does: written first with the
-// document in memory where there is no such file, then loaded; a failure ends the program.
-void OpenNamedLevelFile(const std::string& name);
+// Opens `name` at start-up as the chooser's CREATE NEW FILE does: NAME.LVL, written first with the
+// document in memory where there is no such file, then loaded; a failure ends the program. With an
+// `extension` typed otherwise (".lvl"), a file of exactly that name is the working file where one
+// exists, and is saved back under it.
+void OpenNamedLevelFile(const std::string& name, const std::string& extension = "");
 
 // The exit menu; returns to the caller, which shows the main menu again unless QuitRequested is set.
 void ExitMenu();

@@ -4,6 +4,7 @@
 #include "compiler/compiled_data.h"
 #include "console/console.h"
 #include "console/side_lists.h"
+#include "document/level_file.h"
 #include "document/state.h"
 
 namespace {
@@ -84,7 +85,7 @@ void DrawInfoPanel(uint8_t kind) {
       DrawLevelFacts();
       break;
     case PanelFileFacts:
-      WriteTitleBar(State.FileName.Text() + ".LVL");
+      WriteTitleBar(WorkingFileName());
       DrawFileFacts();
       break;
     case PanelLevelsByCategory:
