@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "console/console.h"
+#include "console/status_row.h"
 #include "app/reports.h"
 #include "document/level_file.h"
 #include "document/state.h"
@@ -45,9 +46,10 @@ void WriteFarewell() {
 }
 }  // namespace
 
-int RunTunnelix(const std::string& fileName, const std::string& extension) {
+int RunTunnelix(const std::string& fileName, const std::string& extension, int multiplexerEscapeMs) {
   try {
     StartUp();
+    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote);
     if (fileName.empty())
       ChooseLevelFile(true);
     else

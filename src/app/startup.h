@@ -2,12 +2,16 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The whole run, from the frame to the farewell. Returns the exit code; the device is closed.
 // With a file name (from the command line) that file is opened at start-up instead of the chooser,
-// as OpenNamedLevelFile says.
-int RunTunnelix(const std::string& fileName = "", const std::string& extension = "");
+// as OpenNamedLevelFile says. Where a multiplexer holds a lone Esc for SlowEscapeMs or more, the
+// status row says so at start-up: SlowEscapeNote.
+int RunTunnelix(const std::string& fileName = "", const std::string& extension = "", int multiplexerEscapeMs = -1);
+constexpr int SlowEscapeMs = 100;
+constexpr std::string_view SlowEscapeNote = "- GOES BACK AT ONCE; QUICK ESC: set -sg escape-time 10";
 
 // The file chooser. Returns true when a file was loaded. At start-up (firstTime) every way out
 // but a load ends the program; later a cancel or a failure leaves the open document as it was.

@@ -28,6 +28,7 @@ struct TerminalFeatures {
   int SixelMaxWidth = 0, SixelMaxHeight = 0;  // the largest sixel image shown, 0 for no limit
   bool LiveView = true;              // the level beside the menus where there is room; TUNNELIX_LIVE=off
   TerminfoEntry Terminfo;            // what TERM's terminfo entry says
+  int MultiplexerEscapeMs = -1;      // how long tmux holds a lone Esc (its escape-time), -1 unknown
 };
 
 // The queries of the start-up probe, in one burst that ends with the device attributes request. Under
@@ -44,11 +45,14 @@ bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures&
 ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* term);
 // Whether TMUX, STY (screen's session) or TERM say that the program runs inside tmux or screen.
 bool UnderMultiplexer(const char* tmux, const char* sty, const char* term);
+// tmux's escape-time as `tmux show-options -sv escape-time` says it, or -1 where that says no number
+// within half a second.
+int TmuxEscapeTimeMs();
 // The colour depth a terminfo entry's colour count gives (-1: none said).
 ColourDepth ColourDepthOfColours(int colours);
 // The features the environment decides: colour depth (COLORTERM, TMUX, TERM and its terminfo entry's
-// colours, the deepest), TUNNELIX_GRAPHICS, TUNNELIX_LIVE, ESCDELAY, TERM=linux, a multiplexer, the
-// terminfo entry.
+// colours, the deepest), TUNNELIX_GRAPHICS, TUNNELIX_LIVE, ESCDELAY, TERM=linux, a multiplexer (and
+// under tmux its escape-time), the terminfo entry.
 TerminalFeatures FeaturesFromEnvironment();
 // How the renderer may drive this terminal. A terminal that said which it is and is known gets what
 // that one is known to have (xterm, kitty, tmux; the Linux console by TERM). Any other, and one that

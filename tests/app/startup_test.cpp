@@ -10,6 +10,22 @@ namespace {
 
 using StartUpTest = AppTest;
 
+// A multiplexer that holds Esc for long: the chooser's status row says what goes back at once.
+TEST_F(StartUpTest, ASlowEscapeIsNotedOnTheStatusRow) {
+  for (int escapeMs : {-1, 10, 99, 100, 500}) {
+    SCOPED_TRACE(escapeMs);
+    ResetState();
+    device.Snapshots.clear();
+    device.HasMouse = true;
+    device.Type("\x1b");
+    EXPECT_EQ(RunTunnelix("", "", escapeMs), 0);
+    Screen chooser(*ShotsOf(device, WaitKind::ReadKey).front());
+    EXPECT_EQ(chooser.trimmed(2, 1, 40), "CHOOSE LEVELFILE");
+    EXPECT_EQ(chooser.trimmed(25, 17, 72), escapeMs >= 100 ? std::string(SlowEscapeNote) : "");
+    EXPECT_EQ(chooser.trimmed(25, 74), "v0.53\xE1");  // the version as it was
+  }
+}
+
 TEST_F(StartUpTest, MouseProbeAndLoadingLines) {
   for (bool mouse : {false, true}) {
     ResetState();

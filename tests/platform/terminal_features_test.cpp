@@ -1,7 +1,11 @@
 // What the start-up probe asks, how its replies are read, and what the environment says of the terminal.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +165,33 @@ TEST(TerminalFeatures, TheEnvironmentsTermIsLookedUpInTheTerminfoDatabase) {
   }
   for (const char* name : saved) unsetenv(name);
   for (const auto& [name, value] : restore) setenv(name.c_str(), value.c_str(), 1);
+}
+
+// The escape-time of the tmux server that TMUX names, asked of tmux itself; nothing from a server
+// that is not there.
+TEST(TerminalFeatures, TmuxsEscapeTimeFromTheServerTmuxNames) {
+  std::string socket = "tunnelix-features-" + std::to_string(getpid());
+  std::string tmux = "tmux -L " + socket + " -f /dev/null ";
+  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 sleep 60 \\; set -sg escape-time 321").c_str()), 0);
+  FILE* path = popen((tmux + "display-message -p '#{socket_path}'").c_str(), "r");
+  char line[512] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, path), nullptr);
+  pclose(path);
+  std::string socketPath(line, std::strcspn(line, "\n"));
+  const char* saved = std::getenv("TMUX");
+  std::string previous = saved ? saved : "";
+  setenv("TMUX", (socketPath + ",1,0").c_str(), 1);
+  EXPECT_EQ(TmuxEscapeTimeMs(), 321);
+  EXPECT_EQ(FeaturesFromEnvironment().MultiplexerEscapeMs, 321);
+  unsetenv("TMUX");
+  EXPECT_EQ(FeaturesFromEnvironment().MultiplexerEscapeMs, -1);  // not asked outside tmux
+  setenv("TMUX", (socketPath + ",1,0").c_str(), 1);
+  std::system((tmux + "kill-server").c_str());
+  EXPECT_EQ(TmuxEscapeTimeMs(), -1);
+  if (saved)
+    setenv("TMUX", previous.c_str(), 1);
+  else
+    unsetenv("TMUX");
 }
 
 // --- which means the probe's answers choose ---
