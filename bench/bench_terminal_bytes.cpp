@@ -12,7 +12,6 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -22,7 +21,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,7 +30,8 @@
 #include "platform/scripted_device.h"
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_render.h"
-#include "process_clock.h"
+#include "tests/support/child_pty.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -71,10 +70,7 @@ struct Session {
 };
 
 Session ScriptedSession(bool mouse) {
-  std::filesystem::path previous = std::filesystem::current_path();
-  char pattern[] = "/tmp/tunnelix-bytes-XXXXXX";
-  std::filesystem::path dir = mkdtemp(pattern);
-  std::filesystem::current_path(dir);
+  ScratchDir dir(true);
   ScriptedDevice device;
   device.HasMouse = mouse;
   ResetState();
@@ -97,8 +93,6 @@ Session ScriptedSession(bool mouse) {
   } catch (const ScriptEnded&) {
   }
   SetDevice(nullptr);
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(dir);
   Session s;
   std::vector<size_t> atByte;  // the screen shown when each key byte was read
   for (const Snapshot& shot : device.Snapshots) {
@@ -173,50 +167,52 @@ bool WaitsForKey(pid_t pid) {
 struct Pty {
   int Master = -1;
   pid_t Pid = -1;
-  std::string Seen;  // everything up to the probe, to find its end
+  std::string Output;  // everything the program wrote
+  ProbeAnswer Answer;
+  size_t Counted = 0;  // of Output, the bytes already counted
 
-  size_t ReadWaiting(int timeoutMs) {
-    pollfd p{Master, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) <= 0) return 0;
-    char buffer[65536];
-    ssize_t n = read(Master, buffer, sizeof buffer);
-    return n > 0 ? size_t(n) : 0;
+  void Read(int ms) {
+    if (ReadFromChild(Master, ms, Output, Answer) < 0) std::abort();
   }
 
-  // The bytes that come until the program, having woken since `sleeps`, waits for a key again.
-  size_t Drain(long sleeps) {
-    size_t bytes = 0;
-    int64_t start = NowMs();
-    while (NowMs() - start < ReplyLimitMs) {
-      if (size_t n = ReadWaiting(5)) {
-        bytes += n;
-      } else if (Sleeps(Pid) > sleeps && WaitsForKey(Pid)) {
-        while (size_t late = ReadWaiting(0)) bytes += late;
-        return bytes;
+  // The bytes that came since the last count.
+  size_t Take() {
+    size_t bytes = Output.size() - Counted;
+    Counted = Output.size();
+    return bytes;
+  }
+
+  // Reads until the program, having slept more often than `sleeps` times, waits for a key, and has
+  // nothing more to write.
+  void UntilItWaitsForAKey(long sleeps) {
+    for (int64_t start = NowMs(); NowMs() - start < ReplyLimitMs;) {
+      size_t before = Output.size();
+      Read(5);
+      if (Output.size() > before || Sleeps(Pid) <= sleeps || !WaitsForKey(Pid)) continue;
+      for (size_t seen = 0; seen != Output.size();) {
+        seen = Output.size();
+        Read(0);
       }
+      return;
     }
     std::abort();  // the program never came back to a key
   }
 
-  // Everything up to the end of the probe (the device attributes request).
-  size_t Probe() {
-    while (Seen.find("\x1b[c") == std::string::npos) {
-      pollfd p{Master, POLLIN, 0};
-      if (poll(&p, 1, ReplyLimitMs) <= 0) std::abort();
-      char buffer[65536];
-      ssize_t n = read(Master, buffer, sizeof buffer);
-      if (n <= 0) std::abort();
-      Seen.append(buffer, size_t(n));
+  // Everything up to the end of the probe (the device attributes request, which comes last).
+  size_t UntilTheProbe() {
+    for (int64_t start = NowMs(); Output.find("\x1b[c") == std::string::npos;) {
+      if (NowMs() - start > ReplyLimitMs) std::abort();
+      Read(50);
     }
-    return Seen.find("\x1b[c") + 3;
+    return Output.find("\x1b[c") + 3;
   }
 
   // Sends a key and returns the bytes of the program's answer to it.
   size_t Press(const std::string& key) {
     long sleeps = Sleeps(Pid);
-    ssize_t ignored = write(Master, key.data(), key.size());
-    (void)ignored;
-    return Drain(sleeps);
+    if (!SendToChild(Master, key)) std::abort();
+    UntilItWaitsForAKey(sleeps);
+    return Take();
   }
 };
 
@@ -233,28 +229,23 @@ void SetDepthEnvironment(ColourDepth depth) {
 }
 
 Figures Ours(ColourDepth depth, const PlayedTerminal& terminal) {
-  char pattern[] = "/tmp/tunnelix-bytes-XXXXXX";
-  std::filesystem::path dir = mkdtemp(pattern);
+  ScratchDir dir;
   winsize ws{};
   ws.ws_col = TextColumns;
   ws.ws_row = TextRows;
   Pty pty;
-  pty.Pid = forkpty(&pty.Master, nullptr, nullptr, &ws);
-  if (pty.Pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(126);
+  pty.Answer.Answer = terminal.Answer ? terminal.Answer : "";
+  pty.Pid = StartOnPty(pty.Master, &ws, nullptr, [&] {
+    if (chdir(dir.Path.c_str()) != 0) _exit(126);
     SetDepthEnvironment(depth);
     execl(TUNNELIX_PROGRAM, TUNNELIX_PROGRAM, static_cast<char*>(nullptr));
     _exit(127);
-  }
+  });
+  if (pty.Pid < 0) std::abort();
   Figures f;
-  size_t probeEnd = pty.Probe();
-  f.Setup = probeEnd;
-  long sleeps = Sleeps(pty.Pid);
-  if (terminal.Answer) {
-    ssize_t ignored = write(pty.Master, terminal.Answer, std::strlen(terminal.Answer));
-    (void)ignored;
-  }
-  f.FirstScreen = pty.Seen.size() - probeEnd + pty.Drain(sleeps);
+  f.Setup = pty.Counted = pty.UntilTheProbe();
+  pty.UntilItWaitsForAKey(-1);  // no wait for a key comes before the first screen's
+  f.FirstScreen = pty.Take();
   bool mouse = terminal.Answer != nullptr;
   std::vector<std::string> keys = Script(mouse);
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -267,7 +258,6 @@ Figures Ours(ColourDepth depth, const PlayedTerminal& terminal) {
   int status;
   waitpid(pty.Pid, &status, 0);
   close(pty.Master);
-  std::filesystem::remove_all(dir);
   return f;
 }
 

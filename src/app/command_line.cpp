@@ -1,8 +1,11 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "app/file_names.h"
+#include "document/level_file.h"
+#include "version.h"
 
 namespace {
 std::string NameRule() { return "1 to 8 letters, digits or any of " + std::string(FileNamePunctuation); }
@@ -45,7 +48,7 @@ std::string TunnelixHelp() {
          "Exit status: 0; the I/O error number after a failed save or compile; 2 wrong usage.\n";
 }
 
-const std::string_view TunnelixVersion = "tunnelix 0.53\n";
+const std::string_view TunnelixVersion = "tunnelix " TUNNELIX_VERSION "\n";
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> names;
@@ -70,10 +73,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   if (names.empty()) return line;
   std::string name = names[0];
   std::string extension;
-  if (name.size() > 4 && EqualIgnoringCase(std::string_view(name).substr(name.size() - 4), ".LVL")) {
-    extension = name.substr(name.size() - 4);
-    name.resize(name.size() - 4);
-    if (extension == ".LVL") extension.clear();
+  size_t dot = name.size() - std::min(name.size(), LevelFileExtension.size());
+  if (dot > 0 && EqualIgnoringCase(std::string_view(name).substr(dot), LevelFileExtension)) {
+    extension = name.substr(dot);
+    name.resize(dot);
+    if (extension == LevelFileExtension) extension.clear();
   }
   if (name.find('/') != std::string::npos)
     return Refused("'" + names[0] + "': the level files are those of the current folder; change to its " +

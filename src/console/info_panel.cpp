@@ -1,9 +1,13 @@
 // The information panel at the top of the right half: a title bar, then a side list or facts.
+#include "console/info_panel.h"
+
 #include <string>
 
 #include "compiler/compiled_data.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
+#include "console/text.h"
 #include "document/level_file.h"
 #include "document/state.h"
 
@@ -63,7 +67,7 @@ void DrawFileFacts() {
   SetBackground(Black);
   WriteFact("FILE VERSION: ", IntToStr(Header().FileVersion));
   WriteFact("FILE SIZE: ", IntToStr(long(State.LoadedFileSize / 1024)) + "kB");
-  WriteFact("COMPILED: ", IntToStr(MeasureCompiledData()) + " BYTES");
+  WriteFact("COMPILED: ", IntToStr(MeasureCompiledData(State.Document)) + " BYTES");
 }
 
 }  // namespace

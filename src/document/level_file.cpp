@@ -20,7 +20,7 @@ LoadOutcome Failed(LoadResult result) {
 }  // namespace
 
 std::string WorkingFileName() {
-  return State.FileName.Text() + (State.FileExtension.Size() > 0 ? State.FileExtension.Text() : ".LVL");
+  return State.FileName.Text() + (State.FileExtension.Size() > 0 ? State.FileExtension.Text() : std::string(LevelFileExtension));
 }
 
 LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into) {

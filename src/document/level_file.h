@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "document/records.h"
 #include "platform/files.h"
@@ -22,7 +23,10 @@ struct LoadOutcome {
 // was. Bytes after the last record are ignored.
 LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into);
 
-// The working file's name: FileName and its extension, ".LVL" unless FileExtension holds another.
+// The extension the program gives the working files it writes and lists.
+constexpr std::string_view LevelFileExtension = ".LVL";
+// The working file's name: FileName and its extension, LevelFileExtension unless FileExtension holds
+// another.
 std::string WorkingFileName();
 
 // Loads the working file into the document and sets LoadedFileSize. A failed load changes nothing.

@@ -1,9 +1,8 @@
 // Start-up, the whole run to the farewell, and the ways the program ends early.
 #include <cstring>
 
-#include "app_fixture.h"
-#include "console/console.h"
 #include "app/startup.h"
+#include "app_fixture.h"
 
 namespace {
 
@@ -21,7 +20,8 @@ TEST_F(StartUpTest, ASlowEscapeIsNotedOnTheStatusRow) {
     EXPECT_EQ(RunTunnelix("", "", escapeMs), 0);
     Screen chooser(*ShotsOf(device, WaitKind::ReadKey).front());
     EXPECT_EQ(chooser.trimmed(2, 1, 40), "CHOOSE LEVELFILE");
-    EXPECT_EQ(chooser.trimmed(25, 17, 72), escapeMs >= 100 ? std::string(SlowEscapeNote) : "");
+    EXPECT_EQ(chooser.trimmed(25, 1, 72).find(SlowEscapeNote) != std::string::npos, escapeMs >= 100)
+        << chooser.trimmed(25);
     EXPECT_EQ(chooser.trimmed(25, 74), "v0.53\xE1");  // the version as it was
   }
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/terminfo.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 // Last: the header defines a macro for every capability's long name.
 #include <curses.h>
