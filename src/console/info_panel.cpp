@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/side_lists.h"
 #include "console/text.h"
+#include "document/level_file.h"
 #include "document/state.h"
 
 namespace {
@@ -91,7 +92,7 @@ void DrawInfoPanel(uint8_t kind) {
       DrawLevelFacts();
       break;
     case PanelFileFacts:
-      WriteTitleBar(State.FileName.Text() + ".LVL");
+      WriteTitleBar(WorkingFileName());
       DrawFileFacts();
       break;
     case PanelLevelsByCategory:

@@ -17,6 +17,7 @@ struct ProgramState {
   LevelFile Document;            // the one document, edited in place
   uint8_t CurrentLevel;          // the level the level editors, the panel and the previews work on; 0: none
   CountedString<8> FileName;     // the working file's name without ".LVL"
+  CountedString<4> FileExtension;  // the extension of a file opened by its own name ("mypack.lvl"); empty: ".LVL"
   uint32_t LoadedFileSize;       // the working file's length at its last load; 0: nothing loaded yet
   bool MousePresent;             // the start-up probe found a mouse
   bool QuitRequested;            // the exit menu ends the program

@@ -606,5 +606,5 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);
-  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow, s->Options.Depth));
+  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow));
 }
