@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "app/autosave.h"
 #include "app/file_names.h"
 #include "app/reports.h"
-#include "app/autosave.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/menu.h"
@@ -23,8 +23,8 @@ namespace {
 // The chooser opens a listed file as its stem + ".LVL" and saves it back under that name, so only
 // names of that exact form are listed: the stem is what FileName can hold.
 bool IsWorkingFileName(const std::string& name) {
-  size_t first = name.find(".LVL");
-  return first != std::string::npos && first >= 1 && first <= 8 && first + 4 == name.size();
+  size_t first = name.find(LevelFileExtension);
+  return first != std::string::npos && first >= 1 && first <= 8 && first + LevelFileExtension.size() == name.size();
 }
 
 std::string PromptFileName(std::string_view caption, std::string_view hint) {
@@ -37,6 +37,18 @@ std::string PromptFileName(std::string_view caption, std::string_view hint) {
   }
 }
 
+// The open document's name and extension, to go back to when another file cannot be opened.
+struct OpenName {
+  std::string Name, Extension;
+};
+
+OpenName CurrentName() { return {State.FileName.Text(), State.FileExtension.Text()}; }
+
+void SetName(const OpenName& name) {
+  State.FileName.Set(name.Name);
+  State.FileExtension.Set(name.Extension);
+}
+
 // How opening a working file went: loaded, failed with a report, or nothing opened by the user's
 // choice (the chooser asks again).
 enum class Opening { Loaded, Failed, Declined };
@@ -45,8 +57,8 @@ enum class Opening { Loaded, Failed, Declined };
 enum class OpenedFrom { FirstChooser, LaterChooser, CommandLine };
 
 // A report that the program survives: the key, then the open document's name back.
-Opening Refused(const std::string& previousName, Opening how) {
-  State.FileName.Set(previousName);  // before the wait: a signal copy then goes under the open name
+Opening Refused(const OpenName& previous, Opening how) {
+  SetName(previous);  // before the wait: a signal copy then goes under the open name
   WaitAfterReport();
   return how;
 }
@@ -56,9 +68,9 @@ Opening Refused(const std::string& previousName, Opening how) {
 // loaded), or nothing. A copy that cannot be read is reported and kept, and nothing is opened.
 // Returns Loaded when the copy was opened, Declined when nothing may be, Failed to go on with the
 // working file.
-Opening OfferRescueCopy(const std::string& previousName, OpenedFrom from, bool& deleteCopy) {
+Opening OfferRescueCopy(const OpenName& previous, OpenedFrom from, bool& deleteCopy) {
   const std::string copy = RescueCopyPath();
-  const std::string working = State.FileName.Text() + ".LVL";
+  const std::string working = WorkingFileName();
   deleteCopy = false;
   if (!LevelFileExists(copy)) return Opening::Failed;
   auto rescued = std::make_unique<LevelFile>(State.Document);  // slots past the count as a load leaves them
@@ -70,19 +82,19 @@ Opening OfferRescueCopy(const std::string& previousName, OpenedFrom from, bool& 
     WriteLineEnd();
     int lines = 1 + WriteLoadReport(outcome);
     if (from == OpenedFrom::CommandLine) EndAfterReport(0, lines);
-    return Refused(previousName, Opening::Declined);
+    return Refused(previous, Opening::Declined);
   }
   auto file = std::make_unique<LevelFile>();
   uint32_t fileSize = 0;
   if (LoadLevelFileFrom(working, *file, fileSize).Result == LoadResult::Ok && LevelFileBytes(*file) == LevelFileBytes(*rescued))
     return Opening::Failed;
-  const int answer = PromptNumber("FOUND RESCUE COPY " + copy,
+  const int answer = PromptNumber("FOUND RESCUE COPY " + PrintableName(copy),
                                   NumberedLines({"OPEN NOTHING, KEEP BOTH FILES", "OPEN THE RESCUE COPY (NOT SAVED)",
-                                                 "DELETE IT, OPEN " + working}),
+                                                 "DELETE IT, OPEN " + PrintableName(working)}),
                                   0, 1, 2);
   if (answer == 0) {
     if (from == OpenedFrom::CommandLine) throw ProgramEnd{0, 1, 0};
-    State.FileName.Set(previousName);
+    SetName(previous);
     return Opening::Declined;
   }
   if (answer == 2) {
@@ -97,11 +109,11 @@ Opening OfferRescueCopy(const std::string& previousName, OpenedFrom from, bool& 
   return Opening::Loaded;
 }
 
-// Opens FileName, or its rescue copy; on failure writes the report at the cursor. At start-up a
-// failure ends the program; later the open document and its name stay as they were.
-Opening OpenChosenFile(const std::string& previousName, OpenedFrom from) {
+// Opens the working file, or its rescue copy; on failure writes the report at the cursor. At
+// start-up a failure ends the program; later the open document and its name stay as they were.
+Opening OpenChosenFile(const OpenName& previous, OpenedFrom from) {
   bool deleteCopy = false;
-  const Opening rescue = OfferRescueCopy(previousName, from, deleteCopy);
+  const Opening rescue = OfferRescueCopy(previous, from, deleteCopy);
   if (rescue != Opening::Failed) return rescue;
   LoadOutcome outcome = LoadLevelFile();
   if (outcome.Result == LoadResult::Ok) {
@@ -110,31 +122,30 @@ Opening OpenChosenFile(const std::string& previousName, OpenedFrom from) {
   }
   int lines = WriteLoadReport(outcome);
   if (from != OpenedFrom::LaterChooser) EndAfterReport(0, lines);
-  return Refused(previousName, Opening::Failed);
+  return Refused(previous, Opening::Failed);
 }
 
-Opening CreateChosenFile(const std::string& previousName, OpenedFrom from) {
-  if (!LevelFileExists(State.FileName.Text() + ".LVL")) {
+Opening CreateChosenFile(const OpenName& previous, OpenedFrom from) {
+  if (!LevelFileExists(WorkingFileName())) {
     int error = SaveLevelFile();
     if (error != 0) {
       int lines = WriteErrorReport("FAILED SAVING LEVEL FILE!", error);
       if (from != OpenedFrom::LaterChooser) EndAfterReport(error, lines);
-      return Refused(previousName, Opening::Failed);
+      return Refused(previous, Opening::Failed);
     }
   }
-  return OpenChosenFile(previousName, from);
+  return OpenChosenFile(previous, from);
 }
 
 // A name under EDIT EXISTING that names no file is said, and the chooser asks again.
-Opening EditExisting(const std::string& previousName, OpenedFrom from) {
-  State.FileName.Set(PromptFileName("ENTER FILENAME", "W/O EXTENSION"));
-  const std::string working = State.FileName.Text() + ".LVL";
-  if (!LevelFileExists(working)) {
+Opening EditExisting(const OpenName& previous, OpenedFrom from) {
+  SetName({PromptFileName("ENTER FILENAME", "W/O EXTENSION"), ""});
+  if (!LevelFileExists(WorkingFileName())) {
     OpenPromptArea();
-    WriteNoSuchFileReport(working);
-    return Refused(previousName, Opening::Declined);
+    WriteNoSuchFileReport(WorkingFileName());
+    return Refused(previous, Opening::Declined);
   }
-  return OpenChosenFile(previousName, from);
+  return OpenChosenFile(previous, from);
 }
 }  // namespace
 
@@ -162,7 +173,7 @@ bool ChooseLevelFile(bool firstTime) {
     WriteLineEnd();
     TheDevice().Delay(250);
   }
-  std::string previousName = State.FileName.Text();
+  OpenName previous = CurrentName();
   const OpenedFrom from = firstTime ? OpenedFrom::FirstChooser : OpenedFrom::LaterChooser;
   for (;;) {
     DrawHeading(PanelNone, "CHOOSE LEVELFILE");
@@ -183,15 +194,15 @@ bool ChooseLevelFile(bool firstTime) {
     }
     Opening opening = Opening::Declined;
     if (answer == 1) {
-      State.FileName.Set(PromptFileName("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION"));
-      opening = CreateChosenFile(previousName, from);
+      SetName({PromptFileName("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION"), ""});
+      opening = CreateChosenFile(previous, from);
     } else if (answer == 2) {
-      opening = EditExisting(previousName, from);
+      opening = EditExisting(previous, from);
     } else if (answer >= 3 && answer < 3 + names.size()) {
       SetOutputArea(PromptArea);
       const std::string& name = names[answer - 3];
-      State.FileName.Set(name.substr(0, name.find(".LVL")));
-      opening = OpenChosenFile(previousName, from);
+      SetName({name.substr(0, name.find(LevelFileExtension)), ""});
+      opening = OpenChosenFile(previous, from);
     } else {
       continue;
     }
@@ -200,7 +211,8 @@ bool ChooseLevelFile(bool firstTime) {
   }
 }
 
-void OpenNamedLevelFile(const std::string& name) {
-  State.FileName.Set(name);
-  CreateChosenFile("", OpenedFrom::CommandLine);
+void OpenNamedLevelFile(const std::string& name, const std::string& extension) {
+  bool exact = !extension.empty() && LevelFileExists(name + extension);
+  SetName({name, exact ? extension : ""});
+  CreateChosenFile({}, OpenedFrom::CommandLine);
 }

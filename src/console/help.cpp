@@ -49,8 +49,6 @@ const char* HelpTopicText(uint8_t topic) {
   }
 }
 
-bool HasSideList(uint8_t topic) { return topic == HelpLevels || topic == HelpObjects || topic == HelpBalls; }
-
 void ShowHelp(uint8_t topic) {
   if (topic == HelpNone) {
     CloseHelpBox();
@@ -61,10 +59,10 @@ void ShowHelp(uint8_t topic) {
   SetOutputArea(MarkerColumn);
 }
 
-std::vector<std::string> KeyReferenceLines(uint8_t topic, int count, uint8_t offers) {
+std::vector<std::string> KeyReferenceLines(int count, bool sideList, uint8_t offers) {
   std::vector<std::string> lines{ItemKeys(count) + ": ITEM  ESC - +: BACK", "UP DOWN: MARK  ENTER: THE MARKED ITEM",
                                  "H F1: HELP; AGAIN: THESE KEYS"};
-  if (HasSideList(topic)) lines.push_back("LEFT RIGHT: SCROLL THE LIST");
+  if (sideList) lines.push_back("LEFT RIGHT: SCROLL THE LIST");
   lines.push_back("CTRL-/ ALT-U: UNDO  CTRL-R ALT-E: REDO");
   lines.push_back(offers & OffersMap ? "M: MAP OF THE LEVEL  F2: PROBLEMS" : "F2: PROBLEMS");
   lines.push_back("PROMPT: ENTER ANSWERS, EMPTY: DEFAULT");
@@ -74,9 +72,9 @@ std::vector<std::string> KeyReferenceLines(uint8_t topic, int count, uint8_t off
   return lines;
 }
 
-void ShowKeyReference(uint8_t topic, int count, uint8_t offers) {
+void ShowKeyReference(int count, bool sideList, uint8_t offers) {
   OpenHelpBox("KEYS");
-  const std::vector<std::string> lines = KeyReferenceLines(topic, count, offers);
+  const std::vector<std::string> lines = KeyReferenceLines(count, sideList, offers);
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) WriteLineEnd();  // none after the last: the text area's last row would scroll
     WriteText(lines[i]);

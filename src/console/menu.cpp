@@ -116,7 +116,7 @@ struct HelpState {
 
 void PressHelp(HelpState& help, uint8_t topic, int count, uint8_t offers) {
   if (help.KeysNext)
-    ShowKeyReference(topic, count, offers);
+    ShowKeyReference(count, State.SideList != NoSideList, offers);
   else
     ShowHelp(topic);
   help.KeysNext = !help.KeysNext;
@@ -176,8 +176,8 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
           PlaceMarker(marker, marker.Item - 1, place(marker.Item - 1));
         }
         break;
-      case KeyLeft: ScrollSideList(helpTopic, -1); break;
-      case KeyRight: ScrollSideList(helpTopic, +1); break;
+      case KeyLeft: ScrollSideList(State.SideList, -1); break;
+      case KeyRight: ScrollSideList(State.SideList, +1); break;
       case KeyF1: PressHelp(help, helpTopic, count, offers); break;
       case KeyAltU:
       case KeyAltE:

@@ -20,9 +20,11 @@ LoadOutcome Failed(LoadResult result) {
   return outcome;
 }
 
-std::string WorkingFilePath() { return State.FileName.Text() + ".LVL"; }
-
 }  // namespace
+
+std::string WorkingFileName() {
+  return State.FileName.Text() + (State.FileExtension.Size() > 0 ? State.FileExtension.Text() : std::string(LevelFileExtension));
+}
 
 LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into) {
   // Everything is checked on the image before anything is copied, so a refused file changes nothing.
@@ -67,7 +69,7 @@ LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t
 }
 
 LoadOutcome LoadLevelFile() {
-  LoadOutcome outcome = LoadLevelFileFrom(WorkingFilePath(), State.Document, State.LoadedFileSize);
+  LoadOutcome outcome = LoadLevelFileFrom(WorkingFileName(), State.Document, State.LoadedFileSize);
   if (outcome.Result == LoadResult::Ok) ResetHistory();
   return outcome;
 }
@@ -79,7 +81,7 @@ std::string LevelFileBytes(const LevelFile& file) {
   return bytes;
 }
 
-int SaveLevelFile() { return SaveLevelFileTo(WorkingFilePath(), State.Document); }
+int SaveLevelFile() { return SaveLevelFileTo(WorkingFileName(), State.Document); }
 
 std::string RescueCopyPath() { return State.FileName.Text() + ".SAV"; }
 

@@ -8,6 +8,7 @@
 #include "console/frame.h"
 #include "console/glyphs.h"
 #include "console/menu.h"
+#include "console/side_lists.h"
 #include "document/state.h"
 #include "tests/support/screen.h"
 
@@ -90,25 +91,27 @@ TEST_F(HelpBoxTest, TheMenuOpensItWithHAndF1AndTheHeadingClosesIt) {
   EXPECT_EQ(screen().trimmed(14, 42), "");
 }
 
-// Where H only closes the help box (topic 0), the second H shows the keys all the same.
+// Where H only closes the help box (topic 0), the second H shows the keys all the same. Left and
+// Right are listed where the panel shows a side list.
 TEST_F(HelpBoxTest, TheKeyReferenceListsTheKeysOfTheMenu) {
   struct Case {
     uint8_t topic;
     int count;
+    uint8_t sideList;
     uint8_t offers;
     std::vector<std::string> shown;
   } cases[] = {
-      {HelpNone, 9, OffersMap,
+      {HelpNone, 9, NoSideList, OffersMap,
        {"1-9: ITEM  ESC - +: BACK", "UP DOWN: MARK  ENTER: THE MARKED ITEM", "H F1: HELP; AGAIN: THESE KEYS",
         "CTRL-/ ALT-U: UNDO  CTRL-R ALT-E: REDO", "M: MAP OF THE LEVEL  F2: PROBLEMS",
         "PROMPT: ENTER ANSWERS, EMPTY: DEFAULT", "LEFT RIGHT HOME END ^A ^E: MOVE",
         "BKSP DEL ^D: CHAR ^W: WORD ^U ^K: REST", "ESC DOWN: CLEAR  UP: RECALL", ""}},
-      {HelpLevels, 12, OffersItemsOnly,
+      {HelpLevels, 12, LevelsSideList, OffersItemsOnly,
        {"1-9 A-C: ITEM  ESC - +: BACK", "UP DOWN: MARK  ENTER: THE MARKED ITEM", "H F1: HELP; AGAIN: THESE KEYS",
         "LEFT RIGHT: SCROLL THE LIST", "CTRL-/ ALT-U: UNDO  CTRL-R ALT-E: REDO", "F2: PROBLEMS",
         "PROMPT: ENTER ANSWERS, EMPTY: DEFAULT", "LEFT RIGHT HOME END ^A ^E: MOVE",
         "BKSP DEL ^D: CHAR ^W: WORD ^U ^K: REST", "ESC DOWN: CLEAR  UP: RECALL"}},
-      {HelpObjects, 1, OffersMap,
+      {HelpObjects, 1, ObjectsSideList, OffersMap,
        {"1: ITEM  ESC - +: BACK", "UP DOWN: MARK  ENTER: THE MARKED ITEM", "H F1: HELP; AGAIN: THESE KEYS",
         "LEFT RIGHT: SCROLL THE LIST", "CTRL-/ ALT-U: UNDO  CTRL-R ALT-E: REDO", "M: MAP OF THE LEVEL  F2: PROBLEMS",
         "PROMPT: ENTER ANSWERS, EMPTY: DEFAULT", "LEFT RIGHT HOME END ^A ^E: MOVE",
@@ -119,9 +122,11 @@ TEST_F(HelpBoxTest, TheKeyReferenceListsTheKeysOfTheMenu) {
     device.ClearScript();
     device.Type("hh");
     DrawHeading(0, "X");
+    State.SideList = c.sideList;
     EXPECT_THROW(ChooseMenuItem(uint8_t(c.count), c.topic, 1, c.offers), ScriptEnded);
     EXPECT_TRUE(AreaShows(screen(), 42, 15, 80, 24, c.shown));
-    for (const std::string& line : KeyReferenceLines(c.topic, c.count, c.offers)) EXPECT_LT(line.size(), 39u);
+    for (const std::string& line : KeyReferenceLines(c.count, c.sideList != NoSideList, c.offers))
+      EXPECT_LT(line.size(), 39u);
   }
 }
 
