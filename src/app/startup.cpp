@@ -54,7 +54,7 @@ void WriteFarewell() {
 int RunTunnelix(const std::string& fileName, const std::string& extension, int multiplexerEscapeMs) {
   try {
     StartUp();
-    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote);
+    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote, SlowEscapeNoteMs);
     if (fileName.empty())
       ChooseLevelFile(true);
     else

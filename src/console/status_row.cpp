@@ -31,9 +31,9 @@ std::string ProblemsText() {
 
 }  // namespace
 
-void ShowStatusMessage(std::string_view text) {
+void ShowStatusMessage(std::string_view text, int milliseconds) {
   State.StatusRow.Message.Set(text);
-  State.StatusRow.MessageEndsMs = TheDevice().NowMs() + StatusMessageMs;
+  State.StatusRow.MessageEndsMs = TheDevice().NowMs() + milliseconds;
   DrawStatusRow();
 }
 
