@@ -140,10 +140,11 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
   PlaceMarker(marker, 1, place(1));
   // Only the marker shows which item is selected: the terminal's cursor is hidden while the menu waits.
   TheDevice().CursorVisible = false;
-  auto answer = [&](uint8_t result) {
+  // `walked`: the answer is MenuRedraw after an undo or redo.
+  auto answer = [&](uint8_t result, bool walked = false) {
     SetForeground(TextColour);
     TheDevice().CursorVisible = true;
-    State.HistoryRedraw = result == MenuRedraw;
+    State.HistoryRedraw = walked;
     return result;
   };
   for (;;) {
@@ -159,7 +160,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
       continue;
     }
     if (key == KeyCtrlUnderscore || key == KeyCtrlR) {
-      if (WalkHistory(key == KeyCtrlUnderscore)) return answer(MenuRedraw);
+      if (WalkHistory(key == KeyCtrlUnderscore)) return answer(MenuRedraw, true);
       continue;
     }
     if (key != KeyExtended) continue;
@@ -181,7 +182,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
       case KeyF1: PressHelp(help, helpTopic, count, offers); break;
       case KeyAltU:
       case KeyAltE:
-        if (WalkHistory(scan == KeyAltU)) return answer(MenuRedraw);
+        if (WalkHistory(scan == KeyAltU)) return answer(MenuRedraw, true);
         break;
       default: break;
     }
