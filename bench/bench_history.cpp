@@ -24,7 +24,7 @@
 #include "editors/main_menu.h"
 #include "editors/object_operations.h"
 #include "platform/terminal_device.h"
-#include "tests/support/child_pty.h"
+#include "pty_child.h"
 #include "tests/support/documents.h"
 #include "tests/support/scratch_dir.h"
 
@@ -145,28 +145,14 @@ struct Typing {
   double UndoEchoMs = 0;       // the longest of ten undos, from the key to the redrawn screen
 };
 
-struct Child {
-  int Master = -1;
-  pid_t Pid = -1;
-  ProbeAnswer Probe{"\x1b[?62c"};
-  std::string Output;
-  // Reads until nothing has come for `quietMs`; returns when the last byte came.
-  int64_t Drain(int quietMs) {
-    int64_t last = NowMs();
-    while (NowMs() - last < quietMs) {
-      if (ReadFromChild(Master, 5, Output, Probe) > 0) last = NowMs();
-    }
-    return last;
-  }
-  // One key, and how long its echo took (ms), waiting at most `limitMs`.
-  double Echo(char key, int limitMs) {
-    SendToChild(Master, std::string(1, key));
-    const int64_t sent = NowMs();
-    while (NowMs() - sent < limitMs)
-      if (ReadFromChild(Master, 2, Output, Probe) > 0) return double(NowMs() - sent);
-    return double(limitMs);
-  }
-};
+// One key, and how long its echo took (ms), waiting at most `limitMs`.
+double Echo(PtyChild& c, char key, int limitMs) {
+  SendToChild(c.Master, std::string(1, key));
+  const int64_t sent = NowMs();
+  while (NowMs() - sent < limitMs)
+    if (ReadFromChild(c.Master, 2, c.Output, c.Probe) > 0) return double(NowMs() - sent);
+  return double(limitMs);
+}
 
 int64_t ChangeTime(const std::string& path) {
   struct stat info {};
@@ -181,7 +167,8 @@ Typing MeasureTyping(bool autosave) {
   winsize ws{};
   ws.ws_col = 80;
   ws.ws_row = 25;
-  Child c;
+  PtyChild c;
+  c.Probe.Answer = "\x1b[?62c";
   c.Pid = StartOnPty(c.Master, &ws, nullptr, [&] {
     setenv("TERM", "xterm-256color", 1);
     unsetenv("TMUX");
@@ -208,7 +195,8 @@ Typing MeasureTyping(bool autosave) {
   for (int i = 0; i < 50; ++i) burst += "1T" + std::to_string(i) + "\r";
   const int64_t sent = NowMs();
   SendToChild(c.Master, burst);
-  const int64_t done = c.Drain(150);
+  c.Drain(150);
+  const int64_t done = c.LastByteMs;
   t.BurstMs = double(done - sent);
   t.CopyDuringBurst = ChangeTime(copy) >= 0 ? 1 : 0;
   while (NowMs() - done < 3000 && ChangeTime(copy) < 0) c.Drain(5);
@@ -218,7 +206,7 @@ Typing MeasureTyping(bool autosave) {
   int64_t lastCopy = ChangeTime(copy);
   for (int i = 0; i < 20; ++i) {
     for (char key : std::string("1A") + char('A' + i % 26) + "\r") {
-      echoes.push_back(c.Echo(key, 500));
+      echoes.push_back(Echo(c, key, 500));
       const int64_t now = ChangeTime(copy);
       if (now != lastCopy) ++t.Writes;
       lastCopy = now;
@@ -226,17 +214,14 @@ Typing MeasureTyping(bool autosave) {
     }
   }
   for (int i = 0; i < 10; ++i) {
-    t.UndoEchoMs = std::max(t.UndoEchoMs, c.Echo('\x1f', 500));
+    t.UndoEchoMs = std::max(t.UndoEchoMs, Echo(c, '\x1f', 500));
     c.Drain(50);
   }
   double sum = 0;
   for (double e : echoes) sum += e;
   t.EchoMeanMs = sum / double(echoes.size());
   t.EchoMaxMs = *std::max_element(echoes.begin(), echoes.end());
-  kill(c.Pid, SIGKILL);
-  int status;
-  waitpid(c.Pid, &status, 0);
-  close(c.Master);
+  c.End();
   return t;
 }
 
