@@ -76,7 +76,7 @@ std::string ItemText(const Marker& marker, int k, ItemPlace place, int columns) 
   std::string text;
   bool labelDone = false;
   for (int c = first; c <= last; ++c) {
-    const int i = c - MarkerColumn.Left - place.Column * MenuColumnWidth;
+    const int i = c - first;
     const TextCell cell = marker.Item == k && (i == 0 || i == 1) ? marker.Covered[i] : row[c - 1];
     if (!labelDone) {
       labelDone = cell.Char == ':';
