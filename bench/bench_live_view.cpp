@@ -43,7 +43,7 @@ Figures Measure(const Mode& mode, bool live) {
   winsize ws{};
   ws.ws_col = uint16_t(mode.Columns);
   ws.ws_row = uint16_t(mode.Rows);
-  PtySession c;
+  PtyChild c;
   c.Probe.Answer = mode.Answer;
   c.Pid = StartOnPty(c.Master, &ws, nullptr, [&] {
     setenv("TUNNELIX_GRAPHICS", mode.Means, 1);

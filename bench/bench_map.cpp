@@ -43,9 +43,9 @@ winsize Window(const Mode& mode) {
 }
 
 // The screen in a child on a pty of the mode, the walls level as its document.
-PtySession Start(const Mode& mode, void (*screen)()) {
+PtyChild Start(const Mode& mode, void (*screen)()) {
   const winsize ws = Window(mode);
-  PtySession s;
+  PtyChild s;
   s.Probe.Answer = mode.Answer;
   s.Pid = StartOnPty(s.Master, &ws, nullptr, [&] {
     setenv("TUNNELIX_GRAPHICS", mode.Means, 1);
@@ -74,9 +74,9 @@ void Placement() { PlaceObject(Object, EndPoint); }
 struct Stepped {
   size_t Median = 0, Most = 0;
 };
-Stepped StepBytes(PtySession& s, const std::string& key) {
+Stepped StepBytes(PtyChild& s, const std::string& key) {
   std::vector<size_t> bytes;
-  for (int i = 0; i < Steps; ++i) bytes.push_back(s.Key(key));
+  for (int i = 0; i < Steps; ++i) bytes.push_back(s.Key(key.c_str()));
   std::sort(bytes.begin(), bytes.end());
   return {bytes[bytes.size() / 2], bytes.back()};
 }
@@ -88,7 +88,7 @@ struct Figures {
 
 Figures Measure(const Mode& mode) {
   Figures f;
-  PtySession map = Start(mode, Map);
+  PtyChild map = Start(mode, Map);
   f.Opening = map.Drain(800);
   map.Key("\t\t");  // objects 1 and 2
   f.Selection = map.Key("\t");  // object 3, a short LINE
@@ -96,7 +96,7 @@ Figures Measure(const Mode& mode) {
   map.Key("\r\r");
   f.PointMove = StepBytes(map, Right);  // its end point alone
   map.End();
-  PtySession place = Start(mode, Placement);
+  PtyChild place = Start(mode, Placement);
   place.Drain(800);
   f.Placement = StepBytes(place, Right);  // the same end point on the placement screen
   place.End();

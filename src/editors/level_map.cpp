@@ -11,6 +11,7 @@
 #include "console/text.h"
 #include "document/history.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/map_things.h"
 #include "editors/object_operations.h"
 #include "platform/device.h"
@@ -26,9 +27,6 @@ constexpr uint8_t GripColour = 30;      // the points of the selected thing
 constexpr uint8_t HeldGripColour = 32;  // the point (or all of them, for the whole thing) the keys move
 constexpr uint8_t CursorColour = 34;
 constexpr PreviewPaletteEntry MapColours[] = {{GripColour, 0, 63, 63}, {HeldGripColour, 63, 0, 63}, {CursorColour, 63, 63, 63}};
-
-// Ctrl-_ and Ctrl-R, the undo and redo keys of the menus.
-constexpr uint8_t UndoKey = 31, RedoKey = 18;
 
 constexpr int CursorMost = 255;  // the cursor, where new things start, stays on a byte's values
 
@@ -57,7 +55,9 @@ struct MapScreen {
 
 // --- undo steps ----------------------------------------------------------------------------------
 
-void Commit(MapScreen& s, const std::string& what) { CommitChange(what + ", LEVEL " + IntToStr(s.LevelNumber)); }
+void Commit(MapScreen& s, const std::string& what) {
+  if (CommitChange(what + ", LEVEL " + IntToStr(s.LevelNumber))) State.HistoryRedraw = false;
+}
 
 // A run of arrow steps on one selection is one change, kept when the run ends.
 void EndRun(MapScreen& s) {
@@ -183,14 +183,20 @@ void NewBall(MapScreen& s) {
   Select(s, {ThingKind::Ball, b});
 }
 
-// Undo and redo put the document back; the selection goes where its thing is gone.
-// Where the level itself is gone (an undo past its making), the map goes back to the menus.
+// Undo and redo put the document back, as in the menus; the selection goes where its thing is gone,
+// and where the level itself is gone (an undo past its making) the map goes back to the menus.
 void TakeBack(MapScreen& s, bool redo) {
   EndRun(s);
   CancelDrawing(s);
   s.Dragging = false;
-  if (!(redo ? Redo() : Undo())) s.Message = redo ? "NOTHING TO REDO" : "NOTHING TO UNDO";
-  if (s.LevelNumber > Header().LevelCount) {
+  const std::string name(redo ? RedoName() : UndoName());
+  if (!(redo ? Redo() : Undo())) {
+    s.Message = redo ? "NOTHING TO REDO" : "NOTHING TO UNDO";
+    return;
+  }
+  s.Message = (redo ? "REDONE: " : "UNDONE: ") + name;
+  State.HistoryRedraw = true;
+  if (!LevelStillShown(s.LevelNumber)) {
     s.Leave = true;
     return;
   }
@@ -239,7 +245,8 @@ void HandleKey(MapScreen& s, uint8_t key, uint8_t scan) {
     return CancelDrawing(s);
   }
   if (key == KeyEnter || key == KeySpace) return Accept(s);
-  if (key == UndoKey || key == RedoKey) return TakeBack(s, key == RedoKey);
+  if (key == KeyCtrlUnderscore || key == KeyCtrlR) return TakeBack(s, key == KeyCtrlR);
+  if (key == KeyExtended && (scan == KeyAltU || scan == KeyAltE)) return TakeBack(s, scan == KeyAltE);
   if (Drawing(s)) return;  // the new object is finished or taken back first
   if (key == KeyTab || (key == KeyExtended && scan == KeyShiftTab))
     return Select(s, NextThing(s.Map, s.Selected, key == KeyTab ? 1 : -1));

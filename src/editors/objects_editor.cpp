@@ -14,6 +14,7 @@
 #include "document/limits.h"
 #include "document/state.h"
 #include "editors/level_map.h"
+#include "editors/level_operations.h"
 #include "editors/object_operations.h"
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
@@ -152,11 +153,14 @@ void EditObject(int k) {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   LevelObject& o = level.Objects[k];
+  const int listed = ObjectsIn(level);  // an undo that changes the list puts other objects under the numbers
   for (;;) {
+    // Undone: the objects list shows what there is.
+    if (!LevelStillShown(n) || k > ObjectsIn(level) || (State.HistoryRedraw && ObjectsIn(level) != listed)) return;
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
     ShowLiveLevel(n, int16_t(k));  // the object on top, as its preview shows it
     WriteObjectItems(o, o.Type);
-    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects, 1, true)) {
+    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects, 1, OffersMap)) {
       case 1: SetObjectType(level, k, PromptObjectType()); break;
       case 2: EditBegin(level, o); break;
       case 3: PlaceObject(k, BeginPoint); break;
@@ -166,7 +170,8 @@ void EditObject(int k) {
       case 7: o.Type = int8_t(-o.Type); break;
       case MenuMap:
         LevelMap(k);
-        if (k > ObjectsIn(level)) return;  // removed on the map: the list shows what is left
+        // One removed on the map moved the later ones down: the list shows what is left.
+        if (k > ObjectsIn(level) || ObjectsIn(level) < listed) return;
         break;
       case MenuBack: return;
       default: break;
@@ -177,11 +182,12 @@ void EditObject(int k) {
 void EditObjects() {
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelStillShown(State.CurrentLevel)) return;
     DrawHeading(PanelObjects, "EDIT LEVEL OBJECTS");
     ShowLiveLevel(State.CurrentLevel);
     WriteListItems(level);
     const bool any = ObjectsIn(level) > 0;
-    switch (ChooseMenuItem(5, HelpObjects, 1, true)) {
+    switch (ChooseMenuItem(5, HelpObjects, 1, OffersMap)) {
       case 1:
         if (any) EditObject(PromptNumber("EDIT WHICH OBJECT", "", 1, 1, int16_t(ObjectsIn(level))));
         break;

@@ -1,6 +1,6 @@
 // The level map against a model of its rules: random keys and drags on random levels, the level
-// compared byte for byte with the model's after every action, and the rest of the document never
-// touched. The model states the rules anew (Tab order, points, the placement screen's limits and
+// compared byte for byte with the model's after every action, the rest of the document never touched,
+// and undo and redo of each completed action giving back the level before and after it. The model states the rules anew (Tab order, points, the placement screen's limits and
 // stores, the menus' ranges, what drawing, removing, disabling and adding do) without the map's code.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/history.h"
 #include "document/state.h"
 #include "editors/level_map.h"
 #include "editors/map_things.h"
@@ -42,6 +43,13 @@ struct Model {
   int Drawing = 0;  // the new object's number
   bool PlacingEnd = false;
   Level BeforeDrawing{};
+  // The level at each step the map keeps in the history: where an action ends a run of arrow steps or
+  // completes a change, and it differs from the last one kept.
+  std::vector<Level> Kept;
+
+  void KeepStep() {
+    if (Kept.empty() || std::memcmp(&Kept.back(), &Lv, sizeof Lv) != 0) Kept.push_back(Lv);
+  }
 
   int Fw() const { return Lv.FieldWidth; }
   int Fh() const { return Lv.FieldHeight; }
@@ -182,6 +190,7 @@ struct Model {
     if (Selected.Kind != ThingKind::None) Point(Selected, Held, CursorX, CursorY);
   }
   void Tab(int step) {
+    KeepStep();
     std::vector<Thing> all = Order();
     all.insert(all.begin(), Thing{});
     int i = int(std::find(all.begin(), all.end(), Selected) - all.begin());
@@ -219,6 +228,7 @@ struct Model {
   }
   void Enter() {
     if (!Drawing) {
+      KeepStep();
       std::vector<Grip> grips = Grips(Selected);
       size_t i = size_t(std::find(grips.begin(), grips.end(), Held) - grips.begin());
       return Select(Selected, grips[(i + 1) % grips.size()]);
@@ -230,9 +240,11 @@ struct Model {
     }
     const int k = Drawing;
     Drawing = 0;
+    KeepStep();
     Select({ThingKind::Object, k});
   }
   void Draw(int type) {
+    KeepStep();
     if (Objects() >= MaxObjects) return;
     BeforeDrawing = Lv;
     Drawing = Objects() + 1;
@@ -250,6 +262,7 @@ struct Model {
     Held = Grip::Whole;
   }
   void Remove() {
+    KeepStep();
     if (!Exists(Selected)) return;
     if (Selected.Kind == ThingKind::Object) {
       const int n = Objects();
@@ -262,17 +275,22 @@ struct Model {
     } else {
       return;
     }
+    KeepStep();
     Select({});
   }
   void Toggle() {
+    KeepStep();
     if (Selected.Kind == ThingKind::Object && Exists(Selected) && Lv.Objects[Selected.Number].Type != 0)
       Lv.Objects[Selected.Number].Type = int8_t(-Lv.Objects[Selected.Number].Type);
+    KeepStep();
   }
   void AddBall() {
+    KeepStep();
     if (Balls() >= MaxBalls) return;
     const int b = Balls() + 1;
     Lv.BallCount = uint8_t(b);
     Lv.Balls[b] = BouncyBall{uint8_t(CursorY), uint8_t(CursorX), 0};
+    KeepStep();
     Select({ThingKind::Ball, b});
   }
   // A press on the selected object's point at (x, y) (the first point within 2 pixels), dragged by
@@ -285,9 +303,11 @@ struct Model {
       Point(Selected, candidate, px, py);
       if (g == Grip::Whole && std::abs(px - x) <= 2 && std::abs(py - y) <= 2) g = candidate;
     }
+    KeepStep();
     Select(Selected, g);
     Move(Selected, g, dx, dy);
     Point(Selected, g, CursorX, CursorY);
+    KeepStep();
   }
 };
 
@@ -458,7 +478,8 @@ std::string Act(Random& r, Model& m, CheckingDevice& d, bool mouse) {
   return "q";
 }
 
-TEST(LevelMapModel, RandomKeysAndDragsKeepToTheRulesByteForByte) {
+TEST(LevelMapModel, RandomKeysAndDragsKeepToTheRulesByteForByteAndEachActionIsOneStep) {
+  int steps = 0;
   for (unsigned seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ResetState();
@@ -480,6 +501,8 @@ TEST(LevelMapModel, RandomKeysAndDragsKeepToTheRulesByteForByte) {
     m.FlagSize = shown.FlagSize;
     m.CursorX = (m.Fw() - 1) / 2;
     m.CursorY = (m.Fh() - 1) / 2;
+    ResetHistory();
+    m.KeepStep();
     device.Pause();
     const int actions = 40;
     std::vector<size_t> sizes;
@@ -507,9 +530,25 @@ TEST(LevelMapModel, RandomKeysAndDragsKeepToTheRulesByteForByte) {
     LevelFile now = State.Document;
     now.Levels[n] = device.Untouched.Levels[n];
     EXPECT_EQ(std::memcmp(&now, &device.Untouched, sizeof now), 0);
+    // Each action the map completed is one step: undo gives back the level before it, byte for byte,
+    // and redo the level after it (the run of arrow steps the script ended in kept first).
+    CommitChange("THE LAST STEPS");
+    m.KeepStep();
+    for (size_t i = m.Kept.size() - 1; i >= 1; --i) {
+      ASSERT_TRUE(Undo()) << "step " << i;
+      ASSERT_EQ(FirstDifference(LevelAt(n), m.Kept[i - 1]), "") << "undoing step " << i << " of " << m.Kept.size() - 1;
+    }
+    EXPECT_FALSE(Undo());
+    for (size_t i = 1; i < m.Kept.size(); ++i) {
+      ASSERT_TRUE(Redo());
+      ASSERT_EQ(FirstDifference(LevelAt(n), m.Kept[i]), "") << "redoing step " << i;
+    }
+    EXPECT_FALSE(Redo());
+    steps += int(m.Kept.size()) - 1;
     SetDevice(nullptr);
     if (HasFailure()) return;
   }
+  EXPECT_GE(steps, 1500) << "the runs made changes to take back";
   ResetState();
 }
 
