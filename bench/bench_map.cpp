@@ -20,12 +20,7 @@
 
 namespace {
 
-struct Mode {
-  const char* Means;   // TUNNELIX_GRAPHICS
-  const char* Answer;  // the probe's answer
-  int Columns, Rows;
-};
-const Mode Modes[] = {
+const TerminalKind Modes[] = {
     {"blocks", "\x1b[?62;22c", 80, 25},
     {"blocks", "\x1b[?62;22c", 160, 50},
     {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c", 120, 40},
@@ -35,35 +30,13 @@ constexpr int Steps = 8;      // moves measured, each one pixel
 constexpr int Object = 3;     // the short LINE of the walls level
 const char* const Right = "\x1b[C";
 
-winsize Window(const Mode& mode) {
-  winsize ws{};
-  ws.ws_col = uint16_t(mode.Columns);
-  ws.ws_row = uint16_t(mode.Rows);
-  return ws;
-}
-
-// The screen in a child on a pty of the mode, the walls level as its document.
-PtyChild Start(const Mode& mode, void (*screen)()) {
-  const winsize ws = Window(mode);
-  PtyChild s;
-  s.Probe.Answer = mode.Answer;
-  s.Pid = StartOnPty(s.Master, &ws, nullptr, [&] {
-    setenv("TUNNELIX_GRAPHICS", mode.Means, 1);
-    setenv("TERM", "xterm-256color", 1);
-    unsetenv("TMUX");
-    unsetenv("COLORTERM");
-    TerminalDevice device;
-    SetDevice(&device);
+// The screen in a child on a pty of the kind, the walls level as its document.
+PtyChild Start(const TerminalKind& kind, void (*screen)()) {
+  return StartScreen(kind, [&] {
     MakeWallsLevel();
-    State.MousePresent = device.ResetMouse();
-    try {
-      screen();
-    } catch (...) {
-    }
-    device.Close(1, 0);
-    _exit(0);
+    State.MousePresent = TheDevice().ResetMouse();
+    screen();
   });
-  return s;
 }
 
 void Map() { LevelMap(); }
@@ -86,7 +59,7 @@ struct Figures {
   Stepped Move, PointMove, Placement;
 };
 
-Figures Measure(const Mode& mode) {
+Figures Measure(const TerminalKind& mode) {
   Figures f;
   PtyChild map = Start(mode, Map);
   f.Opening = map.Drain(800);
@@ -104,10 +77,10 @@ Figures Measure(const Mode& mode) {
 }
 
 void MapBytes(benchmark::State& st) {
-  const Mode& mode = Modes[st.range(0)];
+  const TerminalKind& mode = Modes[st.range(0)];
   Figures f;
   for (auto _ : st) f = Measure(mode);
-  st.SetLabel(std::string(mode.Means) + " " + std::to_string(mode.Columns) + "x" + std::to_string(mode.Rows));
+  st.SetLabel(mode.Label());
   st.counters["opening"] = double(f.Opening);
   st.counters["selection_step"] = double(f.Selection);
   st.counters["move"] = double(f.Move.Median);
@@ -123,8 +96,8 @@ BENCHMARK(MapBytes)->DenseRange(0, int(std::size(Modes)) - 1)->Iterations(1)->Un
 // CPU time the map took. Two runs, a short and a long one, so that what opening costs drops out.
 constexpr int ShortSeconds = 2, LongSeconds = 6;
 
-double MapCpu(const Mode& mode, int seconds, size_t& idleBytes) {
-  const winsize ws = Window(mode);
+double MapCpu(const TerminalKind& mode, int seconds, size_t& idleBytes) {
+  const winsize ws = mode.Size();
   auto idle = [&](size_t bytes, int64_t ms) {
     if (ms >= ShortSeconds * 1000) idleBytes += bytes;
   };
@@ -144,14 +117,14 @@ double MapCpu(const Mode& mode, int seconds, size_t& idleBytes) {
 }
 
 void MapIdle(benchmark::State& st) {
-  const Mode& mode = Modes[st.range(0)];
+  const TerminalKind& mode = Modes[st.range(0)];
   double shortRun = -1, longRun = -1;
   size_t ignored = 0, idleBytes = 0;
   for (auto _ : st) {
     shortRun = MapCpu(mode, ShortSeconds, ignored);
     longRun = MapCpu(mode, LongSeconds, idleBytes);
   }
-  st.SetLabel(std::string(mode.Means) + " " + std::to_string(mode.Columns) + "x" + std::to_string(mode.Rows));
+  st.SetLabel(mode.Label());
   st.counters["cpu_ms_per_s"] = (longRun - shortRun) * 1000 / (LongSeconds - ShortSeconds);
   st.counters["idle_bytes_per_s"] = double(idleBytes) / (LongSeconds - ShortSeconds);
 }

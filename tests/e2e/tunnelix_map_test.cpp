@@ -21,6 +21,8 @@
 namespace {
 
 const std::string Binary = TUNNELIX_BIN_DIR "/tunnelix";
+// What each Esc brings up from the level editor: the levels list, the main menu, the exit menu.
+const char* const BackToTheExitMenu[] = {"EDIT LEVELS", "5: LEVELS (1)", "COMPILE, SAVE AND QUIT"};
 
 struct TunnelixMap : ::testing::Test {
   ScratchDir scratch;
@@ -77,12 +79,10 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
   const std::string level = pane.Screen();
   for (const char* item : {"5: BOUNCY BALLS (1)", "6: WORMS (64;192;0;128)", "LEVEL SIZE: 42"})
     EXPECT_NE(level.find(item), std::string::npos) << item << "\n" << level;
-  pane.Press("Escape");
-  ASSERT_TRUE(pane.WaitFor("EDIT LEVELS"));
-  pane.Press("Escape");
-  ASSERT_TRUE(pane.WaitFor("5: LEVELS (1)"));
-  pane.Press("Escape");
-  ASSERT_TRUE(pane.WaitFor("COMPILE, SAVE AND QUIT"));
+  for (const char* screen : BackToTheExitMenu) {
+    pane.Press("Escape");
+    ASSERT_TRUE(pane.WaitFor(screen));
+  }
   pane.Type("1");
   ASSERT_TRUE(pane.WaitFor("EXIT=0"));
 
@@ -180,14 +180,8 @@ TEST_F(TunnelixMap, InKittyTheMouseDrawsAndThePictureShowsIt) {
   EXPECT_EQ(editor.output.find("\x1b_Ga=T", editor.output.find("\x1b_Ga=T", opened) + 1), std::string::npos)
       << "placed once, then edited";
 
-  editor.Send("\x1b[27u");  // Esc as the kitty keyboard protocol sends it: back to the level editor
-  ASSERT_TRUE(editor.WaitForText("8: OBJECTS (2)"));
-  editor.Send("\x1b[27u");
-  ASSERT_TRUE(editor.WaitForText("EDIT LEVELS"));
-  editor.Send("\x1b[27u");
-  ASSERT_TRUE(editor.WaitForText("5: LEVELS (1)"));
-  editor.Send("\x1b[27u");
-  ASSERT_TRUE(editor.WaitForText("COMPILE, SAVE AND QUIT"));
+  ASSERT_TRUE(editor.Answer("\x1b[27u", "8: OBJECTS (2)"));  // Esc as the kitty keyboard protocol sends it
+  for (const char* screen : BackToTheExitMenu) ASSERT_TRUE(editor.Answer("\x1b[27u", screen));
   editor.Send("1");  // COMPILE, SAVE AND QUIT
   EXPECT_EQ(editor.Wait(), 0);
   ResetState();
