@@ -395,6 +395,33 @@ TEST_F(PlacementScreen, TheMouseMovesThePointFromWhereThePointerWasSetLeftAccept
   EXPECT_EQ(seen, (std::vector<int>{20, 30, 31, 20, 45}));
 }
 
+// The pointer the terminal shows: its first motion puts the point under it, keys then move the point
+// from there (by 8 with Shift or Ctrl), a reading of where the keys left it is no motion, and a click
+// where the pointer moved takes the point there and accepts it.
+TEST_F(PlacementScreen, ThePointGoesUnderThePointerAndKeysMoveItFromThere) {
+  State.MousePresent = true;
+  device.HasMouse = true;
+  SetObject(Lv(), 1, ObjLine, 10, 10, 20, 15);
+  device.ClearScript();
+  device.Pause();
+  device.QueueMouse({30, 20, 0});  // the first motion
+  device.Type(Right + CtrlDown);
+  device.QueueMouse({31, 28, 0});  // a reading where the keys left the point: no motion
+  device.Type("\r");
+  PlaceObject(1, EndPoint);
+  EXPECT_EQ(Object(1).X2, 31);
+  EXPECT_EQ(Object(1).Y2, 28);
+  device.ClearScript();
+  device.Pause();
+  device.Type(Left);
+  device.QueueMouse({50, 40, LeftButton});  // a click elsewhere
+  device.QueueMouse({50, 40, 0});
+  PlaceObject(1, EndPoint);
+  EXPECT_EQ(Object(1).X2, 50);
+  EXPECT_EQ(Object(1).Y2, 40);
+  EXPECT_EQ(device.Mode, VideoMode::Text);
+}
+
 TEST_F(PlacementScreen, WithoutAMouseEachPassWaitsForOneKey) {
   SetObject(Lv(), 1, ObjLine, 10, 10, 20, 15);
   device.ClearScript();
