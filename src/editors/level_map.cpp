@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "compiler/derived_fields.h"
 #include "console/frame.h"
 #include "console/text.h"
 #include "document/history.h"
@@ -55,7 +56,10 @@ struct MapScreen {
 
 // --- undo steps ----------------------------------------------------------------------------------
 
+// The level's derived fields kept current, as the level editor keeps them, so that each step holds a
+// level whose CompiledSize matches its record (an undo gives it back as it was kept).
 void Commit(MapScreen& s, const std::string& what) {
+  RefreshLevelDerivedFields(State.Document, s.LevelNumber);
   if (CommitChange(what + ", LEVEL " + IntToStr(s.LevelNumber))) State.HistoryRedraw = false;
 }
 
@@ -201,7 +205,10 @@ void TakeBack(MapScreen& s, bool redo) {
     return;
   }
   s.Map = MapLevelOf(State.Document, s.LevelNumber);
-  if (!IsSelectable(s.Map, s.Selected)) Select(s, {});
+  if (IsSelectable(s.Map, s.Selected))
+    s.Cursor = GripPoint(s.Map, s.Selected, s.Held);  // the view follows what was taken back
+  else
+    Select(s, {});
 }
 
 // --- keys ----------------------------------------------------------------------------------------

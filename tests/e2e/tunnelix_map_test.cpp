@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compiled_data.h"
 #include "compiler/ti86_file.h"
 #include "document/level_file.h"
 #include "document/state.h"
@@ -68,6 +69,8 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
       {"worm 2 left", {{"Tab", 1}, {"Left", 5}}, "WORM 2 (120,28)"},
       {"a ball where worm 2 is", {{"n", 1}}, "BALL 1 (120,28) DIR 0"},
       {"moved", {{"S-Left", 1}, {"Left", 2}, {"S-Down", 2}, {"Down", 1}}, "BALL 1 (110,45) DIR 0"},
+      {"the move undone", {{"C-_", 1}}, "BALL 1 (120,28) DIR 0  UNDONE: MOVE BALL 1, LEVEL 1"},
+      {"and redone", {{"C-r", 1}}, "BALL 1 (110,45) DIR 0  REDONE: MOVE BALL 1, LEVEL 1"},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -90,6 +93,7 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
   uint32_t size = 0;
   ASSERT_EQ(LoadLevelFileFrom(scratch.File("ARENA.LVL"), State.Document, size).Result, LoadResult::Ok);
   const Level& lv = LevelAt(1);
+  EXPECT_EQ(lv.CompiledSize, MeasureLevelRecord(State.Document, 1));
   ASSERT_EQ(lv.ObjectCount, 3);
   EXPECT_EQ(std::memcmp(&lv.Objects[1], "\x01\x14\x0a\x14\x2d", 5), 0);  // LINE (20,10)-(20,45)
   EXPECT_EQ(std::memcmp(&lv.Objects[2], "\x03\x5a\x14\x64\x0b", 5), 0);  // BAR 90..100, rows 20..30
@@ -188,6 +192,7 @@ TEST_F(TunnelixMap, InKittyTheMouseDrawsAndThePictureShowsIt) {
   uint32_t size = 0;
   ASSERT_EQ(LoadLevelFileFrom(scratch.File("KITTY.LVL"), State.Document, size).Result, LoadResult::Ok);
   ASSERT_EQ(LevelAt(1).ObjectCount, 2);
+  EXPECT_EQ(LevelAt(1).CompiledSize, MeasureLevelRecord(State.Document, 1));
   EXPECT_EQ(std::memcmp(&LevelAt(1).Objects[1], "\x01\x16\x0f\x3e\x23", 5), 0);  // LINE (22,15)-(62,35)
   EXPECT_EQ(std::memcmp(&LevelAt(1).Objects[2], "\x03\x52\x0f\x66\x14", 5), 0);  // BAR 82..102, rows 15..34
 }

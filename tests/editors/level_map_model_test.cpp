@@ -313,8 +313,18 @@ struct Model {
 
 // --- the device that checks between actions ------------------------------------------------------
 
-// Where two levels differ: the first byte's offset, the map's byte and the model's; empty when equal.
-std::string FirstDifference(const Level& actual, const Level& expected) {
+// A level without the fields derived from the rest (CompiledSize, a singleplayer level's name), which
+// the map keeps current as the level editor does and the model leaves to them.
+Level WithoutDerived(Level level) {
+  level.CompiledSize = 0;
+  level.Name = {};
+  return level;
+}
+
+// Where two levels differ, derived fields aside: the first byte's offset, the map's byte and the
+// model's; empty when equal.
+std::string FirstDifference(const Level& actualLevel, const Level& expectedLevel) {
+  const Level actual = WithoutDerived(actualLevel), expected = WithoutDerived(expectedLevel);
   const auto* a = reinterpret_cast<const uint8_t*>(&actual);
   const auto* e = reinterpret_cast<const uint8_t*>(&expected);
   for (size_t i = 0; i < sizeof(Level); ++i)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "compiler/compiled_data.h"
+#include "document/history.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/level_editor.h"
@@ -436,6 +438,17 @@ TEST_F(LevelMapTest, MOpensTheMapFromTheLevelEditorAndTheObjectsEditorAndEscOrMG
   RunSteps(EditObjects, {"12\r", "M", "X\x1b"});
   EXPECT_EQ(Lv().ObjectCount, 1);
   EXPECT_EQ(screen().trimmed(2, 1, 40), "EDIT LEVEL OBJECTS");
+}
+
+// Each step the map keeps holds the level's CompiledSize as its record needs it, so that an undo on
+// the map gives back a level the compiler writes right.
+TEST_F(LevelMapTest, EachStepKeepsTheCompiledSizeCurrentForTheUndoToGiveBack) {
+  ResetHistory();
+  RunSteps(LevelEditor, {"M", "N" + Left + "L\r" + Right + "\r" + std::string(1, char(KeyCtrlUnderscore)) + "M"});
+  EXPECT_EQ(Lv().ObjectCount, 0);
+  EXPECT_EQ(Lv().BallCount, 1);
+  EXPECT_EQ(Lv().CompiledSize, MeasureLevelRecord(State.Document, 1));
+  EXPECT_EQ(Lv().CompiledSize, 15);  // 12, and 3 for the ball
 }
 
 }  // namespace
