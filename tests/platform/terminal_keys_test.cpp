@@ -71,6 +71,8 @@ const KeyCase keyCases[] = {
     {"\x1b[27u", {27}}, {"\x1b[27;5u", {27}}, {"\x1b[13u", {13}}, {"\x1b[127u", {8}},
     {"\x1b[57414u", {13}}, {"\x1b[57419u", {0, 72}}, {"\x1b[57426u", {0, 83}}, {"\x1b[97;3u", {}},
     {"\x1b[9;2u", {0, 15}}, {"\x1b[9;5u", {}},  // Shift-Tab; Ctrl-Tab is nothing
+    // as kitty sends them with Num Lock on (bit 128, no modifier of the key)
+    {"\x1b[9;130u", {0, 15}}, {"\x1b[1;130C", {0, 116}}, {"\x1b[1;133D", {0, 115}}, {"\x1b[47;133u", {31}},
     // the keypad's keys: what they type (with Num Lock, which is no modifier), its arrows with big steps
     {"\x1b[57401u", {'2'}}, {"\x1b[57405;129u", {'6'}}, {"\x1b[57399u", {'0'}}, {"\x1b[57413u", {'+'}},
     {"\x1b[57412u", {'-'}}, {"\x1b[57407;2u", {'8'}}, {"\x1b[57403;5u", {}},
@@ -199,7 +201,8 @@ TEST(KeyDecoder, EscDelayIsAdjustableAndKittyKeyboardNeedsNone) {
   FeedKeyDecoder(kitty, "\x1b[27u", 0, keys);  // the Esc key itself: no wait at all
   EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{27});
   FeedKeyDecoder(kitty, "\x1b[99;5u\x1b[122;5u", 0, keys);  // Ctrl-C, Ctrl-Z become their signals
-  EXPECT_EQ(kitty.Signals, (std::vector<int>{SIGINT, SIGTSTP}));
+  FeedKeyDecoder(kitty, "\x1b[99;133u", 0, keys);           // Ctrl-C with Num Lock on too
+  EXPECT_EQ(kitty.Signals, (std::vector<int>{SIGINT, SIGTSTP, SIGINT}));
   EXPECT_EQ(keys.size(), 1u);
 }
 
