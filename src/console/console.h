@@ -107,6 +107,10 @@ void ShowLiveLevel(int level, int16_t highlight = 0);
 // --- menus and prompts ----------------------------------------------------------------------------
 constexpr uint8_t MenuSpace = 10;
 constexpr uint8_t MenuBack = 255;
+// What ChooseMenuItem returns when the document changed under the menu (undo, redo, a problem opened
+// from F2): the caller re-checks its subject, returns to its parent when the subject is gone, and
+// redraws. Every editor loop handles it.
+constexpr uint8_t MenuRedraw = 254;
 // A menu runs down the menu area's rows; one longer than that (the balls editor's) runs in two
 // columns of 20 cells, the left one holding the first half of the items.
 constexpr int MenuRows = MenuArea.Bottom - MenuArea.Top + 1;
