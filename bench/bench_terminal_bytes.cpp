@@ -25,6 +25,7 @@
 #include "platform/terminal_features.h"
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_render.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -43,10 +44,7 @@ struct Session {
 
 const Session& TheSession() {
   static Session session = [] {
-    std::filesystem::path previous = std::filesystem::current_path();
-    char pattern[] = "/tmp/tunnelix-bytes-XXXXXX";
-    std::filesystem::path dir = mkdtemp(pattern);
-    std::filesystem::current_path(dir);
+    ScratchDir dir(true);
     ScriptedDevice device;
     device.HasMouse = true;
     ResetState();
@@ -66,8 +64,6 @@ const Session& TheSession() {
     } catch (const ScriptEnded&) {
     }
     SetDevice(nullptr);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
     Session s;
     std::vector<size_t> atKey;  // the screen shown when each key byte was read
     for (const Snapshot& shot : device.Snapshots) {

@@ -1,17 +1,20 @@
 // The file chooser: create or open a working file.
-#include <dirent.h>
-#include <sys/stat.h>
+#include "app/chooser.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "console/console.h"
 #include "app/file_names.h"
 #include "app/reports.h"
-#include "app/startup.h"
+#include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/device.h"
+#include "platform/files.h"
 
 namespace {
 // The chooser opens a listed file as its stem + ".LVL" and saves it back under that name, so only
@@ -19,12 +22,6 @@ namespace {
 bool IsWorkingFileName(const std::string& name) {
   size_t first = name.find(".LVL");
   return first != std::string::npos && first >= 1 && first <= 8 && first + 4 == name.size();
-}
-
-// Only what can be loaded: a regular file, or a link to one (never a FIFO or device to wait on).
-bool IsRegularFile(const char* name) {
-  struct stat st;
-  return stat(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string PromptFileName(std::string_view caption, std::string_view hint) {
@@ -67,19 +64,14 @@ bool CreateChosenFile(const std::string& previousName, bool firstTime) {
 bool LevelFileExists(const std::string& name) {
   // Anything under the name counts, whatever its kind or permissions, and it is never opened: a file
   // that cannot be read, a FIFO or a dangling link is the load's to refuse, not one to replace.
-  struct stat st;
-  return !name.empty() && lstat(name.c_str(), &st) == 0;
+  return AnythingNamed(name);
 }
 
 std::vector<std::string> FindLevelFiles(size_t limit) {
+  // Only what can be loaded: a regular file, or a link to one (never a FIFO or device to wait on).
   std::vector<std::string> names;
-  DIR* dir = opendir(".");
-  if (!dir) return names;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (IsWorkingFileName(name) && IsRegularFile(entry->d_name)) names.push_back(name);
-  }
-  closedir(dir);
+  for (std::string& name : RegularFileNames("."))
+    if (IsWorkingFileName(name)) names.push_back(std::move(name));
   // By name, not in the order the directory happens to keep.
   std::sort(names.begin(), names.end());
   if (names.size() > limit) names.resize(limit);

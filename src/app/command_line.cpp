@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/file_names.h"
+#include "version.h"
 
 namespace {
 std::string NameRule() { return "1 to 8 letters, digits or any of " + std::string(FileNamePunctuation); }
@@ -35,7 +36,7 @@ std::string TunnelixHelp() {
          "Exit status: 0; the I/O error number after a failed save or compile; 2 wrong usage.\n";
 }
 
-const std::string_view TunnelixVersion = "tunnelix 0.53\n";
+const std::string_view TunnelixVersion = "tunnelix " TUNNELIX_VERSION "\n";
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   std::vector<std::string> names;

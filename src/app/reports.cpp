@@ -3,8 +3,9 @@
 #include "app/file_names.h"
 #include "compiler/format.h"
 #include "compiler/ti86_file.h"
+#include "console/colours.h"
 #include "console/console.h"
-#include "app/startup.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
 
@@ -68,10 +69,6 @@ void OpenPromptArea() {
   SetBackground(Black);
   SetForeground(TextColour);
   ClearArea();
-}
-
-void DiscardKey() {
-  if (TheDevice().ReadKey() == KeyExtended) TheDevice().ReadKey();
 }
 
 void WaitAfterReport() {

@@ -55,7 +55,7 @@ Facts Gather(const LevelFile& doc) {
   return f;
 }
 
-std::string Percent(int length) {
+std::string UserMemoryPercent(int length) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", length * 100.0 / CalculatorMemory);
   return buf;
@@ -118,7 +118,7 @@ void WriteText(const std::string& shown, const Facts& f, std::ostream& out) {
 
   out << "\nCompiled:      " << f.CompiledLength << " bytes (string " << f.CompiledLength - DataSectionExtra
       << " bytes, .86S file " << f.CompiledLength + VariableFileExtra << " bytes)\n";
-  out << "User memory:   " << Percent(f.CompiledLength) << "% of " << CalculatorMemory << " bytes\n";
+  out << "User memory:   " << UserMemoryPercent(f.CompiledLength) << "% of " << CalculatorMemory << " bytes\n";
 }
 
 std::string Json(const std::string& cp437) { return JsonString(Cp437ToUtf8(cp437)); }
@@ -160,7 +160,7 @@ void WriteJson(const std::string& input, const Facts& f, std::ostream& out) {
   out << "  \"stringLength\": " << f.CompiledLength - DataSectionExtra << ",\n";
   out << "  \"variableFileSize\": " << f.CompiledLength + VariableFileExtra << ",\n";
   out << "  \"userMemory\": " << CalculatorMemory << ",\n";
-  out << "  \"userMemoryPercent\": " << Percent(f.CompiledLength) << "\n";
+  out << "  \"userMemoryPercent\": " << UserMemoryPercent(f.CompiledLength) << "\n";
   out << "}\n";
 }
 

@@ -1,8 +1,13 @@
 // The fixed layout of every text screen: frame, heading and help box.
+#include "console/frame.h"
+
+#include "console/colours.h"
 #include "console/console.h"
-#include "console/side_lists.h"
+#include "console/glyphs.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
+#include "version.h"
 
 void SetTextMode() {
   TheDevice().SetTextMode();
@@ -43,7 +48,7 @@ void DrawScreenFrame() {
   ClearArea();
   MoveCursor(74, 1);
   SetForeground(Black);
-  WriteText("v0.53");
+  WriteText("v" TUNNELIX_VERSION);
   WriteChar(Beta);
   SetBackground(Black);
 }

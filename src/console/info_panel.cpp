@@ -1,9 +1,13 @@
 // The information panel at the top of the right half: a title bar, then a side list or facts.
+#include "console/info_panel.h"
+
 #include <string>
 
 #include "compiler/compiled_data.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
+#include "console/text.h"
 #include "document/state.h"
 
 namespace {

@@ -1,4 +1,7 @@
 // The numbered menu through which every choice is made.
+#include "console/menu.h"
+
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
 #include "platform/device.h"
@@ -76,7 +79,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
   TheDevice().CursorVisible = false;
   for (;;) {
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
-    const uint8_t key = ReadKey();
+    const uint8_t key = TheDevice().ReadKey();
     if (const int item = ItemOfKey(key, count, marker.Item)) {
       SetForeground(TextColour);
       TheDevice().CursorVisible = true;
@@ -87,7 +90,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
       continue;
     }
     if (key != KeyExtended) continue;
-    switch (ReadKey()) {
+    switch (TheDevice().ReadKey()) {
       case KeyDown:
         if (marker.Item < lastReachable) {
           LiftMarker(marker);

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/help.h"
+#include "console/text.h"
 #include "document/state.h"
 
 namespace {

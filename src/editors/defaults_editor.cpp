@@ -3,9 +3,15 @@
 
 #include <string>
 
+#include "compiler/compiled_data.h"
 #include "compiler/derived_fields.h"
 #include "compiler/format.h"
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "editors/sprite_rows.h"
 

@@ -5,6 +5,10 @@
 
 #include "compiler/derived_fields.h"
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
 #include "editors/balls_editor.h"

@@ -2,6 +2,10 @@
 #include "editors/main_menu.h"
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "editors/defaults_editor.h"
 #include "editors/game_types_editor.h"

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
 #include "editors/object_operations.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_geometry.h"
 #include "platform/terminal_render.h"
 
 struct TerminalFeatures {

@@ -59,7 +59,6 @@ std::string SgrChange(uint32_t fromFg, uint32_t fromBg, uint32_t fg, uint32_t bg
 
 // A 6-bit palette entry as a terminal colour of the given depth.
 uint32_t TerminalColour(PaletteEntry entry, ColourDepth depth);
-uint8_t SixToEight(uint8_t v);
 // The RGB values the nearest-colour search assumes for the 16 ANSI colours and the 256 xterm colours.
 uint32_t XtermColourRgb(int index);
 

@@ -9,5 +9,3 @@ void PreviewLevel(int16_t highlight);
 // Levels 1 .. Min(LevelCount, n*n) shrunk n times (n 1..32), until a key is pressed. The last level
 // drawn becomes CurrentLevel.
 void ShowManyLevels(uint8_t n);
-// Reads and discards every pending key byte.
-void FlushKeyboard();

@@ -105,10 +105,6 @@ void RenderLevel(const LevelFile& doc, int n, int16_t highlight, Surface s) {
   for (int b = 1; b <= balls; ++b) FillBlock(lv.Balls[b].X, lv.Balls[b].Y, 2, 2, BallColour, s);
 }
 
-void RenderThumbnail(const LevelFile& doc, int level, int16_t ox, int16_t oy, uint8_t n, Surface offScreen) {
-  RenderThumbnail(doc, level, ox, oy, n, offScreen, ScreenSurface());
-}
-
 void RenderThumbnail(const LevelFile& doc, int level, int16_t ox, int16_t oy, uint8_t n, Surface offScreen,
                      Surface target) {
   if (n == 0) return;

@@ -12,10 +12,9 @@
 void RenderLevel(const LevelFile& doc, int n, int16_t highlight, Surface surface);
 
 // Renders level `level` into the off-screen surface and writes it, shrunk by n (1..32, each pixel
-// the highest index of its n x n block), at (ox, oy) of the screen, or of target. The position is
+// the highest index of its n x n block), at (ox, oy) of target. The position is
 // 16-bit: the last cell of a row of 17, 21, 23, ... thumbnails starts at column 256 or beyond, and
 // a byte would wrap it onto the first thumbnail of its row.
-void RenderThumbnail(const LevelFile& doc, int level, int16_t ox, int16_t oy, uint8_t n, Surface offScreen);
 void RenderThumbnail(const LevelFile& doc, int level, int16_t ox, int16_t oy, uint8_t n, Surface offScreen,
                      Surface target);
 

@@ -3,9 +3,9 @@
 
 #include "app/command_line.h"
 #include "app/file_names.h"
-#include "app_fixture.h"
 #include "app/startup.h"
-#include "console/console.h"
+#include "app_fixture.h"
+#include "console/help.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
 // Start-up, the whole run to the farewell, and the ways the program ends early.
 #include <cstring>
 
-#include "app_fixture.h"
-#include "console/console.h"
 #include "app/startup.h"
+#include "app_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "compiler/derived_fields.h"
 #include "document/level_file.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 CliTest::CliTest() { ResetState(); }
 
@@ -46,13 +46,6 @@ CliRun CliTest::Cli(const std::vector<std::string>& args, const std::string& inp
   run.Out = out.str();
   run.Err = err.str();
   return run;
-}
-
-std::string CliTest::ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 bool CliTest::Exists(const std::string& path) {

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "cli_fixture.h"
-#include "support/documents.h"
-#include "png_reader.h"
+#include "tests/support/documents.h"
+#include "tests/support/png_reader.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
 

@@ -1,8 +1,9 @@
-#include "compiler_fixture.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+
+#include "compiler_fixture.h"
+#include "tests/support/tifiles_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -60,20 +61,13 @@ std::string RecordOf(int n) {
   return out;
 }
 
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s += char(b);
-  return s;
-}
-
 void CompilerTest::SetUp() { ResetState(); }
 
 std::string CompilerTest::CompileFile(const std::string& name) {
   State.FileName.Set(name);
   CompileOutcome out = CompileLevelFile(State.Document, State.FileName.Text());
   EXPECT_EQ(out.Result, CompileResult::Ok);
-  std::ifstream in(name + ".86S", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string bytes = ReadFile(name + ".86S");
   EXPECT_GE(bytes.size(), 75u);
   if (bytes.size() >= 75) ExpectReadableByTifiles(name + ".86S", MakeVariableName(name), bytes.substr(73, bytes.size() - 75));
   return bytes;

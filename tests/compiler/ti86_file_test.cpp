@@ -92,8 +92,7 @@ TEST_F(VariableFile, LevelBlockLimit) {
   CompileOutcome out = CompileLevelFile(State.Document, State.FileName.Text());
   EXPECT_EQ(out.Result, CompileResult::TooLarge);
   EXPECT_EQ(out.BlockSize, 7 + 6 * 663);
-  std::ifstream in("BIG.86S");
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "previous");
+  EXPECT_EQ(ReadFile("BIG.86S"), "previous");
   std::string bytes = "x";
   EXPECT_EQ(BuildVariableFile(State.Document, "BIG", bytes).Result, CompileResult::TooLarge);
   EXPECT_EQ(bytes, "");

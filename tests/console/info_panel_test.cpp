@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "compiler/compiled_data.h"
-#include "console/console.h"
-#include "console/side_lists.h"
+#include "console/frame.h"
+#include "console/text.h"
 #include "document/state.h"
-#include "support/documents.h"
-#include "support/screen.h"
+#include "tests/support/documents.h"
+#include "tests/support/screen.h"
 
 namespace {
 

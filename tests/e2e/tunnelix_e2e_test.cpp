@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "tunnelix_tmux.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

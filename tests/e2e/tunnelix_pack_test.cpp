@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "compiler/compiled_data.h"
-#include "compiler/compiler_fixture.h"  // ExpectReadableByTifiles
+#include "tests/support/tifiles_reader.h"
 #include "compiler/ti86_file.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "tunnelix_tmux.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/console.h"
+#include "console/frame.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/balls_editor.h"
@@ -16,9 +16,9 @@
 #include "editors/sprite_editor.h"
 #include "editors/worms_editor.h"
 #include "levels_fixture.h"
-#include "preview/live_view.h"
+#include "app/live_view.h"
 #include "preview/renderer.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

@@ -115,10 +115,10 @@ std::string Hook(int sig) {
     device.SetGraphicsMode();
     device.SetPaletteEntry(22, 63, 63, 63);
     for (int x = 0; x < 256; ++x) device.Pixels[x] = device.Pixels[GraphicsWidth + x] = 22;
-    device.StatusLine = "PICTURE STATUS";
+    device.GraphicsCaption = "PICTURE STATUS";
     while (!device.KeyPressed()) {
       MouseState m = device.ReadMouse();
-      device.StatusLine = "MOUSE " + std::to_string(m.X) + "," + std::to_string(m.Y) + " " + std::to_string(m.Buttons);
+      device.GraphicsCaption = "MOUSE " + std::to_string(m.X) + "," + std::to_string(m.Y) + " " + std::to_string(m.Buttons);
     }
     device.ReadKey();
     device.SetTextMode();

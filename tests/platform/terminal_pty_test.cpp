@@ -11,10 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "kitty_screen.h"
 #include "live_picture.h"
-#include "pty_terminal.h"
+#include "platform/terminal_bytes.h"
+#include "platform/terminal_kitty.h"
 #include "platform/terminal_live_view.h"
+#include "tests/support/kitty_screen.h"
+#include "tests/support/pty_terminal.h"
 
 namespace {
 
@@ -108,9 +110,12 @@ TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
   ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
   EXPECT_TRUE(p.Raw());
   EXPECT_TRUE(p.screen.altScreen);
-  EXPECT_TRUE(p.screen.cursorVisible);
-  EXPECT_EQ(p.screen.Cursor().col, 10 + 2);  // the console's cursor at column 3, row 5, centred
-  EXPECT_EQ(p.screen.Cursor().row, 2 + 4);
+  // The frame may be read in pieces, its text before its cursor: wait for the cursor it ends with,
+  // the console's at column 3, row 5, centred.
+  EXPECT_TRUE(p.WaitFor([&] {
+    return p.screen.cursorVisible && p.screen.Cursor().col == 10 + 2 && p.screen.Cursor().row == 2 + 4;
+  })) << "cursor " << (p.screen.cursorVisible ? "shown" : "hidden") << " at " << p.screen.Cursor().col << ","
+      << p.screen.Cursor().row;
   EXPECT_NE(p.ScreenText().find("───< Tunnelix ß >───"), std::string::npos);
   p.Send("a\xc3\xa9\r\x1b[A\x1bOP\x1b[1;5B");
   ASSERT_TRUE(p.WaitForText("[97][130][13]<72><59><80>")) << p.ScreenText();
@@ -118,12 +123,11 @@ TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
   ASSERT_TRUE(p.WaitForText("<80>[27]")) << p.ScreenText();
   p.Send("q");
   EXPECT_EQ(p.Wait(), 0);
+  // The farewell is written last, after the terminal is given back.
+  EXPECT_TRUE(p.WaitForText("EXITING TUNNELIX 0.53.\nBYEBYE..\n"));
   EXPECT_TRUE(p.Restored());
   EXPECT_TRUE(p.ShowsNormalScreen());
-  std::string text = p.ScreenText();
-  size_t at = text.find("EXITING TUNNELIX 0.53.\nBYEBYE..\n");
-  EXPECT_NE(at, std::string::npos) << text;
-  EXPECT_EQ(text.find("READY"), std::string::npos);
+  EXPECT_EQ(p.ScreenText().find("READY"), std::string::npos);
 }
 
 // The Linux console has no alternate screen: the old screen is cleared before the farewell.

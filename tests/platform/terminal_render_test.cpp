@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "emulated_terminal.h"
+#include "tests/support/emulated_terminal.h"
 #include "platform/scripted_device.h"
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_farewell.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_blocks.h"
 #include "platform/terminal_render.h"
 
 namespace {

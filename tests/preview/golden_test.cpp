@@ -4,10 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "png_reader.h"
 #include "preview/png.h"
 #include "preview/renderer.h"
-#include "preview_fixture.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/preview_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -26,13 +27,6 @@ struct Golden {
     {"tall", GoldenTallField, 1, 0, 0},
     {"thumbs", GoldenFourCategories, 0, 0, 2},
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST_F(PreviewTest, GoldenImages) {
   const char* update = std::getenv("TUNNELIX_UPDATE_GOLDEN");

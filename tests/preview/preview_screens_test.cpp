@@ -10,7 +10,7 @@
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
 #include "preview/renderer.h"
-#include "preview_fixture.h"
+#include "tests/support/preview_fixture.h"
 
 // The many-levels screen takes its off-screen surface with a nothrow new; a test can make that fail.
 namespace {
@@ -92,7 +92,7 @@ TEST_F(PreviewScreen, ShowsRenderLevelsPictureWithTheHighlightAndTheLevelInTheSt
     RunPreview(highlight);
     const Snapshot& shot = LastGraphics();
     EXPECT_TRUE(SamePixels(Picture(shot), Picture(Rendered(highlight).data())));
-    EXPECT_EQ(shot.StatusLine, "LEVEL 1  CAVES  128 X 57");
+    EXPECT_EQ(shot.GraphicsCaption, "LEVEL 1  CAVES  128 X 57");
     EXPECT_EQ(shot.FollowX, Device::NoPoint);
   }
   // 3 is above ObjectCount and -1 below 1: no highlight, the same as 0.
@@ -225,7 +225,7 @@ TEST_F(PreviewScreen, ManyLevelsInAGridOfFourAndOneAtFullSize) {
     std::vector<uint8_t> expected(SurfaceSize, 0);
     DrawManyLevels(State.Document, uint8_t(c.n), off, Surface{expected.data()});
     EXPECT_TRUE(SamePixels(Picture(LastGraphics()), Picture(expected.data())));
-    EXPECT_EQ(LastGraphics().StatusLine, c.status);
+    EXPECT_EQ(LastGraphics().GraphicsCaption, c.status);
   }
   // n = 1: level 1 alone, 256 x 200 at (0, 0): the thumbnail is the picture RenderLevel draws.
   State.CurrentLevel = 1;
@@ -238,7 +238,7 @@ TEST_F(PreviewScreen, ManyLevelsInAGridOfFourAndOneAtFullSize) {
   device.Type("x");
   ShowManyLevels(4);
   EXPECT_EQ(State.CurrentLevel, 7);
-  EXPECT_EQ(LastGraphics().StatusLine, "NO LEVELS");
+  EXPECT_EQ(LastGraphics().GraphicsCaption, "NO LEVELS");
 }
 
 TEST_F(PreviewScreen, ManyLevelsWithoutMemoryForTheSurfaceSaysSoAndReturns) {
@@ -332,7 +332,7 @@ TEST_F(PlacementScreen, TheObjectIsStoredAtEveryStepShownMarkedOverItsHighlightA
   EXPECT_THROW(PlaceObject(1, EndPoint), ScriptEnded);
   EXPECT_EQ(Object(1).X2, 22);  // stored already, while the screen is open
   const Snapshot& shot = LastGraphics();
-  EXPECT_EQ(shot.StatusLine, "OBJECT 1 LINE  END (22,15)  (10,10)-(22,15)");
+  EXPECT_EQ(shot.GraphicsCaption, "OBJECT 1 LINE  END (22,15)  (10,10)-(22,15)");
   EXPECT_EQ(shot.FollowX, 22);
   EXPECT_EQ(shot.FollowY, 15);
   // The picture: the level with object 1 highlighted where it was at entry, and object 1 marked

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <map>
 
-#include "preview_fixture.h"
+#include "tests/support/preview_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "preview/renderer.h"
 
-#include "preview_fixture.h"
+#include "tests/support/preview_fixture.h"
 
 namespace {
 
@@ -372,13 +372,6 @@ TEST_F(PreviewTest, ThumbnailKeepsTheHighestIndexOfEachBlock) {
   EXPECT_EQ(T(25, 5), 22);   // columns 125..129: the right frame wins over the screen grid
   EXPECT_EQ(T(20, 20), 4);   // rows 100..104, columns 100..104: fine grid 4 and 2 at column 103
   EXPECT_EQ(T(5, 39), 0);    // rows 195..199: below the grid
-}
-
-TEST_F(PreviewTest, RenderThumbnailWritesToTheScreenByDefault) {
-  PlainLevel(128, 57);
-  RenderThumbnail(State.Document, State.CurrentLevel, 100, 100, 4, off);
-  EXPECT_EQ(device.Pixels[100 * 320 + 100], 22);
-  EXPECT_EQ(device.Pixels[99 * 320 + 100], 0);
 }
 
 TEST_F(PreviewTest, ManyLevelsLayout) {

@@ -1,20 +1,21 @@
 // The live view beside the text screens: the picture the hook makes, its caption, and how a terminal
 // shows it (half-blocks read back through libvterm, kitty images decoded).
-#include "preview/live_view.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
+#include "app/live_view.h"
 #include "compiler/compiled_data.h"
-#include "console/console.h"
+#include "console/frame.h"
 #include "document/state.h"
-#include "platform/emulated_terminal.h"
-#include "platform/kitty_screen.h"
+#include "platform/terminal_bytes.h"
+#include "platform/terminal_kitty.h"
 #include "platform/terminal_live_view.h"
 #include "preview/renderer.h"
-#include "preview_fixture.h"
+#include "tests/support/emulated_terminal.h"
+#include "tests/support/kitty_screen.h"
+#include "tests/support/preview_fixture.h"
 
 namespace {
 
@@ -34,11 +35,11 @@ struct LiveViewTest : PreviewTest {
 TEST_F(LiveViewTest, ShowsTheLevelAskedForWithItsHighlightAndLeavesCurrentLevelAlone) {
   GoldenFourCategories();
   State.CurrentLevel = 1;
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_FALSE(view->Shown) << "nothing asked for";
 
   ShowLiveLevel(2, 3);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   ASSERT_TRUE(view->Shown);
   EXPECT_EQ(State.CurrentLevel, 1);
   Expected(2, 3);
@@ -52,38 +53,38 @@ TEST_F(LiveViewTest, ShowsTheLevelAskedForWithItsHighlightAndLeavesCurrentLevelA
 
   DrawScreenFrame();
   DrawHeading(PanelNone, "ANOTHER SCREEN");
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_FALSE(view->Shown) << "a heading empties the room";
 
   ShowLiveLevel(Header().LevelCount + 1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_FALSE(view->Shown) << "no such level";
   ShowLiveLevel(0);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_FALSE(view->Shown);
 }
 
 TEST_F(LiveViewTest, DrawnAgainOnlyWhenTheDocumentOrTheWishChanges) {
   GoldenFourCategories();
   ShowLiveLevel(1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   ASSERT_TRUE(view->Shown);
   view->Pixels[5] = 99;  // a mark that only a new drawing takes away
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_EQ(view->Pixels[5], 99);
 
   LevelAt(3).Description.Set("ANOTHER LEVEL CHANGED");  // not this level's picture, but the document
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_NE(view->Pixels[5], 99);
 
   view->Pixels[5] = 99;
   ShowLiveLevel(1, 1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_NE(view->Pixels[5], 99);
 
   view->Pixels[5] = 99;
   SetObject(LevelAt(1), 1, ObjLine, 10, 10, 60, 40);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   Expected(1, 1);
   EXPECT_TRUE(SamePixels(Picture(view->Pixels), Picture(off.Pixels)));
 }
@@ -91,14 +92,14 @@ TEST_F(LiveViewTest, DrawnAgainOnlyWhenTheDocumentOrTheWishChanges) {
 TEST_F(LiveViewTest, ThePartShownTakesInWhatLiesBeyondTheGrid) {
   GoldenTallField();
   ShowLiveLevel(1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   ASSERT_TRUE(view->Shown);
   EXPECT_EQ(view->Height, 200);  // the field goes on below row 191
   ResetState();
   MakeDocument(1, 0, 0, 0);
   SetObject(LevelAt(1), 1, ObjCircle, 250, 100, 30, 0);
   ShowLiveLevel(1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_EQ(view->Width, 281);  // out to column 280
   EXPECT_EQ(view->Height, 192);
   Expected(1, 0);
@@ -158,9 +159,7 @@ uint8_t Highest(const Surface& picture, const GraphicsGeometry& g, int px, int p
   return best;
 }
 
-uint32_t Rgb(PaletteEntry e) {
-  return uint32_t(SixToEight(e.R)) << 16 | uint32_t(SixToEight(e.G)) << 8 | SixToEight(e.B);
-}
+uint32_t Rgb(PaletteEntry e) { return EightBitRgb(e); }
 
 TEST_F(LiveViewTest, HalfBlocksReadBackThroughAnEmulatorAreRenderLevelsPictureShrunk) {
   GoldenFourCategories();
@@ -169,7 +168,7 @@ TEST_F(LiveViewTest, HalfBlocksReadBackThroughAnEmulatorAreRenderLevelsPictureSh
   for (int n : {1, 4}) {
     SCOPED_TRACE(n);
     ShowLiveLevel(n, 2);
-    RefreshLiveView(device.Live);
+    DrawLiveView(device.Live);
     Expected(n, 2);
     for (WindowMetrics window : {WindowMetrics{160, 25}, WindowMetrics{100, 60}, WindowMetrics{340, 110}}) {
       SCOPED_TRACE(window.Columns);
@@ -215,7 +214,7 @@ std::vector<uint8_t> ExpectedRgb(const Surface& picture, const PaletteEntry pale
 TEST_F(LiveViewTest, AKittyImagePlacedThenEditedIsRenderLevelsPictureAfterEveryAnswer) {
   GoldenFourCategories();
   ShowLiveLevel(2, 1);
-  RefreshLiveView(device.Live);
+  DrawLiveView(device.Live);
   WindowMetrics window{200, 50, 9, 18};
   Shown s = Compose(device, GraphicsMeans::Kitty, window);
   const GraphicsGeometry& g = s.View;
@@ -237,7 +236,7 @@ TEST_F(LiveViewTest, AKittyImagePlacedThenEditedIsRenderLevelsPictureAfterEveryA
                   +[](Level& l) { l.BallCount = 1, l.Balls[1] = BouncyBall{90, 30, 0}; }};
   for (auto answer : answers) {
     answer(lv);
-    RefreshLiveView(device.Live);
+    DrawLiveView(device.Live);
     IndexedImage next = ShownPicture(device.Live.Pixels, g);
     std::vector<PixelRect> rects = ChangedRectangles(shown, next);
     std::string edit = KittyEditImage(next, device.Live.Palette, g, rects, KittyLiveImageId);

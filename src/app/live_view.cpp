@@ -1,10 +1,11 @@
-#include "preview/live_view.h"
+#include "app/live_view.h"
 
 #include <algorithm>
 
 #include "compiler/compiled_data.h"
 #include "compiler/format.h"
 #include "console/console.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/terminal_live_view.h"
 #include "preview/renderer.h"
@@ -53,7 +54,7 @@ std::string LiveCaption(int n) {
   return caption;
 }
 
-void RefreshLiveView(LiveView& view) {
+void DrawLiveView(LiveView& view) {
   int n = State.LiveLevel;
   if (n < 1 || n > Header().LevelCount || n > MaxLevels) {
     view.Shown = false;
