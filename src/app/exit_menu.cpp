@@ -1,20 +1,35 @@
 // The exit menu: compile, save, quit, load another file or go back to editing.
-#include "app/chooser.h"
 #include "app/exit_menu.h"
-#include "compiler/derived_fields.h"
-#include "compiler/ti86_file.h"
-#include "console/console.h"
+
+#include "app/chooser.h"
 #include "app/reports.h"
+#include "compiler/compiled_data.h"
+#include "compiler/derived_fields.h"
+#include "compiler/format.h"
 #include "compiler/ti86_file.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/menu.h"
+#include "console/status_row.h"
+#include "console/text.h"
 #include "document/level_file.h"
 #include "document/state.h"
+#include "editors/problems_list.h"
 #include "platform/device.h"
 
 namespace {
+
+std::string Note;
+
+// "WROTE PACK.86S, 4,270 BYTES, 91,730 FREE": the file's size and what the data leaves of the
+// calculator's memory, as the live view's caption counts it.
+std::string WroteNote() {
+  const int length = MeasureCompiledData(State.Document);
+  return "WROTE " + State.FileName.Text() + ".86S, " + GroupDigits(length + VariableFileExtra) + " BYTES, " +
+         GroupDigits(FreeMemory(length)) + " FREE";
+}
+
 // A failed save keeps the program and the document: the file on disk is untouched (atomic save).
 bool SaveOrReport() {
   int error = SaveLevelFile();
@@ -29,7 +44,11 @@ bool SaveOrReport() {
 // the working file was saved ends the program with its number.
 bool CompileOrReport() {
   CompileOutcome outcome = CompileLevelFile(State.Document, State.FileName.Text());
-  if (outcome.Result == CompileResult::Ok) return true;
+  if (outcome.Result == CompileResult::Ok) {
+    Note = WroteNote();
+    ShowStatusMessage(Note);
+    return true;
+  }
   OpenPromptArea();
   if (outcome.Result == CompileResult::TooLarge) {
     WriteTooLargeReport(outcome);
@@ -60,7 +79,10 @@ void AskReallyQuit() {
 }
 }  // namespace
 
+const std::string& CompiledNote() { return Note; }
+
 void ExitMenu() {
+  Note.clear();
   for (;;) {
     DrawHeading(PanelNone, "CHOOSE LEVELFILE");
     WriteItem("1", "COMPILE, SAVE AND QUIT");
@@ -78,6 +100,8 @@ void ExitMenu() {
     uint8_t answer = ChooseMenuItem(5, HelpNone);
     switch (answer) {
       case 1:
+        // With problems the list comes first, and Esc goes back to this menu with nothing written.
+        if (!ConfirmCompile()) break;
         // The working file keeps the end routine that the compiled file holds.
         RebuildEndCode(State.Document);
         if (SaveOrReport() && CompileOrReport()) State.QuitRequested = true;
@@ -95,6 +119,6 @@ void ExitMenu() {
       default:
         break;
     }
-    if (State.QuitRequested || (answer >= 4 && answer != MenuBack)) return;
+    if (State.QuitRequested || (answer >= 4 && answer != MenuBack && answer != MenuRedraw)) return;
   }
 }

@@ -46,6 +46,11 @@ void WriteFarewell() {
   WriteLineEnd();
   WriteText("BYEBYE..");
   WriteLineEnd();
+  // What a compile wrote stays in the terminal with the farewell.
+  if (!CompiledNote().empty()) {
+    WriteText(CompiledNote());
+    WriteLineEnd();
+  }
   WriteLineEnd();
 }
 }  // namespace
@@ -62,7 +67,7 @@ int RunTunnelix(const std::string& fileName) {
       ExitMenu();
     } while (!State.QuitRequested);
     WriteFarewell();
-    TheDevice().Close(1, 3);
+    TheDevice().Close(1, CompiledNote().empty() ? 3 : 4);
     return 0;
   } catch (const ProgramEnd& end) {
     TheDevice().Close(end.FirstRow, end.LastRow);

@@ -4,7 +4,11 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
+#include "console/status_row.h"
 #include "platform/device.h"
+
+void (*MenuWaitHook)() = nullptr;
+bool (*ProblemsKeyHook)() = nullptr;
 
 namespace {
 
@@ -61,6 +65,13 @@ int ItemOfKey(uint8_t key, int count, int highlighted) {
   return 0;
 }
 
+// The menu's answer, with the colour and the cursor as the screen expects them after a menu.
+uint8_t Answer(uint8_t item) {
+  SetForeground(TextColour);
+  TheDevice().CursorVisible = true;
+  return item;
+}
+
 }  // namespace
 
 void MoveToMenuItem(int k, int count, int columns) {
@@ -77,14 +88,12 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
   PlaceMarker(marker, 1, place(1));
   // Only the marker shows which item is selected: the terminal's cursor is hidden while the menu waits.
   TheDevice().CursorVisible = false;
+  if (MenuWaitHook) MenuWaitHook();
+  DrawStatusRow();
   for (;;) {
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
     const uint8_t key = TheDevice().ReadKey();
-    if (const int item = ItemOfKey(key, count, marker.Item)) {
-      SetForeground(TextColour);
-      TheDevice().CursorVisible = true;
-      return uint8_t(item);
-    }
+    if (const int item = ItemOfKey(key, count, marker.Item)) return Answer(uint8_t(item));
     if (key == 'H' || key == 'h') {
       ShowHelp(helpTopic);
       continue;
@@ -106,6 +115,9 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
       case KeyLeft: ScrollSideList(helpTopic, -1); break;
       case KeyRight: ScrollSideList(helpTopic, +1); break;
       case KeyF1: ShowHelp(helpTopic); break;
+      case KeyF2:
+        if (ProblemsKeyHook && ProblemsKeyHook()) return Answer(MenuRedraw);
+        break;
       default: break;
     }
   }

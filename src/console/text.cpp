@@ -28,3 +28,9 @@ std::string NumberedLines(const char* const names[], int count) {
   }
   return text;
 }
+
+std::string GroupDigits(long n) {
+  std::string digits = IntToStr(n < 0 ? -n : n);
+  for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
+  return n < 0 ? "-" + digits : digits;
+}
