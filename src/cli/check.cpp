@@ -22,7 +22,8 @@ int CheckCommand(const std::vector<std::string>& args, CliStreams& io) {
   if (a.Positional.empty()) return UsageError("check", "missing FILE.LVL", io);
   if (a.Positional.size() > 1) return UsageError("check", "too many arguments", io);
   const std::string& input = a.Positional[0];
-  if (!LoadDocument(input, io)) return ExitFailure;
+  CompiledInput compiled;
+  if (!LoadDocument(input, io, &compiled)) return ExitFailure;
   std::vector<std::string> problems = CheckDocument();
   std::string name = ShownName(input);
   for (const std::string& line : problems) io.Out << name << ": " << line << "\n";

@@ -30,7 +30,6 @@ FoundProblems Found;
 
 // The list's rows on the screen: the bar, a caption, a hint, then the problems; at COMPILE the
 // question takes the last row.
-constexpr int BarRow = PromptBox.Top;
 constexpr int CaptionRow = PromptArea.Top;
 constexpr int HintRow = CaptionRow + 1;
 constexpr int FirstItemRow = HintRow + 1;

@@ -11,24 +11,28 @@ namespace {
 std::string N(long v) { return std::to_string(v); }
 std::string At(int x, int y) { return "(" + N(x) + "," + N(y) + ")"; }
 
-// The level's own walls as the renderer draws them, each pixel holding the number of the object
-// drawn there last (0: none). The frame and the border bars are the field's edges, which the
-// field's ranges check; disabled objects are not drawn.
+// The level's walls as the renderer draws them, each pixel holding the number of the object drawn
+// there last (0: none; disabled objects are not drawn). Only the field inside its frame counts:
+// the frame's own rows and columns, where a field smaller than one screen has its border bars, are
+// the field's edge, which the ranges of worms, flags and balls check.
 struct WallMap {
   SurfaceBuffer Pixels;
+  ValueRange Columns, Rows;
 
-  WallMap(const LevelFile& doc, int n) {
+  WallMap(const LevelFile& doc, int n)
+      : Columns(InsideFrame(doc.Levels[n].FieldWidth)), Rows(InsideFrame(doc.Levels[n].FieldHeight)) {
     ClearSurface(OffScreen(Pixels));
     const Level& lv = doc.Levels[n];
     for (int k = 1; k <= lv.ObjectCount && k <= MaxObjects; ++k)
-      if (lv.Objects[k].Type > 0 && !IsBorderBar(lv.Objects[k])) DrawObject(doc, n, k, uint8_t(k), OffScreen(Pixels));
+      if (lv.Objects[k].Type > 0) DrawObject(doc, n, k, uint8_t(k), OffScreen(Pixels));
   }
 
   // The first wall under a w x h block with its top-left pixel at (x, y), or 0.
   int Under(int x, int y, int w, int h) {
     for (int j = y; j < y + h; ++j)
       for (int i = x; i < x + w; ++i)
-        if (int k = GetPixel(int16_t(i), int16_t(j), OffScreen(Pixels))) return k;
+        if (Columns.Holds(i) && Rows.Holds(j))
+          if (int k = GetPixel(int16_t(i), int16_t(j), OffScreen(Pixels))) return k;
     return 0;
   }
 };

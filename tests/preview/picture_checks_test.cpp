@@ -73,12 +73,27 @@ TEST_F(PictureChecks, AWormOnePixelInsideAWallAndOnePixelClearOfIt) {
     if (c.touches) expected = {"level 1: worm 1 at (63,2) starts in a wall: its 4x4 square touches object 1 (LINE)"};
     EXPECT_EQ(Found(), expected);
   }
-  // A disabled wall is drawn by nobody, and a border bar is the field's edge, checked by its range.
+  // A disabled wall is drawn by nobody.
   Lv().Objects[1].Type = -ObjLine;
   EXPECT_FALSE(RenderedWallIn(1, 63, 2, 4, 4));
   EXPECT_TRUE(Found().empty());
-  SetObject(Lv(), 1, ObjBar, 60, 0, 70, 255);
+  // The frame's rows and columns are the field's edge: a worm at the last column and row the worms
+  // editor allows reaches over them, and over the border bars of a field smaller than one screen.
+  Lv().FieldWidth = 100;
+  Lv().FieldHeight = 40;
+  Lv().Worms[1] = WormStart{0, 37, 97};
+  SetObject(Lv(), 1, ObjBar, 98, 0, 127, 255);
+  SetObject(Lv(), 2, ObjBar, 2, 40, 99, 215);
+  EXPECT_TRUE(RenderedWallIn(1, 97, 37, 4, 4));
   EXPECT_TRUE(Found().empty());
+  // A bar of that form inside the field is a wall like any other.
+  SetObject(Lv(), 3, ObjBar, 0, 36, 99, 219);
+  EXPECT_EQ(Found(), std::vector<std::string>{"level 1: worm 1 at (97,37) starts in a wall: its 4x4 square "
+                                              "touches object 3 (BAR)"});
+  Lv().FieldWidth = 128;
+  Lv().FieldHeight = 57;
+  Lv().Worms[1] = WormStart{0, 2, 63};
+  Lv().ObjectCount = 1;
   // The level's own sprite: a square of 8 reaches column 70.
   SetObject(Lv(), 1, ObjLine, 70, 0, 70, 40);
   Lv().SpriteSize = 8;
