@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "compiler/derived_fields.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/menu.h"
@@ -68,6 +69,7 @@ void EditBalls() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
+    RefreshLevelDerivedFields(State.Document, n);  // the record's size follows its balls
     const int count = BallsIn(level) + FirstBallItem - 1;
     const int columns = count > MenuRows ? 2 : 1;
     DrawHeading(PanelBalls, "EDIT BALLS IN LEVEL #" + IntToStr(n));

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "compiler/derived_fields.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/menu.h"
@@ -13,6 +14,7 @@
 #include "document/limits.h"
 #include "document/state.h"
 #include "editors/object_operations.h"
+#include "editors/problems_list.h"
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
 
@@ -142,10 +144,11 @@ void EditObject(int k) {
   Level& level = CurrentLevelRecord();
   LevelObject& o = level.Objects[k];
   for (;;) {
+    RefreshLevelDerivedFields(State.Document, n);  // the record's size follows its objects
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
     ShowLiveLevel(n, int16_t(k));  // the object on top, as its preview shows it
     WriteObjectItems(o, o.Type);
-    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects)) {
+    switch (ChooseMenuItemOf(ProblemScreen::Object, n, k, o.Type != ObjNone ? 7 : 1, HelpObjects)) {
       case 1: SetObjectType(level, k, PromptObjectType()); break;
       case 2: EditBegin(level, o); break;
       case 3: PlaceObject(k, BeginPoint); break;
@@ -162,6 +165,7 @@ void EditObject(int k) {
 void EditObjects() {
   Level& level = CurrentLevelRecord();
   for (;;) {
+    RefreshLevelDerivedFields(State.Document, State.CurrentLevel);
     DrawHeading(PanelObjects, "EDIT LEVEL OBJECTS");
     ShowLiveLevel(State.CurrentLevel);
     WriteListItems(level);

@@ -6,6 +6,7 @@
 
 #include "console/areas.h"
 #include "console/colours.h"
+#include "console/menu.h"
 #include "console/console.h"
 #include "console/status_row.h"
 #include "console/text.h"
@@ -27,6 +28,16 @@ struct FoundProblems {
   ProblemsMemo Memo;
 };
 FoundProblems Found;
+// The screen whose menu waits, where it mends problems itself.
+struct WaitingScreen {
+  ProblemScreen Screen;
+  int Level, Object;
+};
+const WaitingScreen* Waiting = nullptr;
+
+bool AlreadyShown(const Problem& p) {
+  return Waiting && p.Screen == Waiting->Screen && p.Level == Waiting->Level && p.Object == Waiting->Object;
+}
 
 // The list's rows on the screen: the bar, a caption, a hint, then the problems; at COMPILE the
 // question takes the last row.
@@ -199,6 +210,7 @@ struct Covered {
 
 // The screen that mends the problem, on its level; the level worked on before comes back after.
 bool OpenScreenOf(const Problem& p) {
+  if (AlreadyShown(p)) return false;
   const uint8_t current = State.CurrentLevel;
   switch (p.Screen) {
     case ProblemScreen::Level:
@@ -219,6 +231,17 @@ bool OpenScreenOf(const Problem& p) {
 }
 
 }  // namespace
+
+uint8_t ChooseMenuItemOf(ProblemScreen screen, int level, int object, uint8_t count, uint8_t helpTopic) {
+  // Whichever way the menu is left (an answer, the end of the program), the outer screen waits again.
+  struct Marked {
+    WaitingScreen Here;
+    const WaitingScreen* Outer = Waiting;
+    ~Marked() { Waiting = Outer; }
+  } marked{{screen, level, object}};
+  Waiting = &marked.Here;
+  return ChooseMenuItem(count, helpTopic);
+}
 
 const Problems& CurrentProblems() {
   const std::string_view now(reinterpret_cast<const char*>(&State.Document), sizeof State.Document);

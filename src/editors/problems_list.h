@@ -3,6 +3,8 @@
 // stands in the prompt area, as a prompt does; its texts are tunnelix-cli check's, in upper case.
 #pragma once
 
+#include <cstdint>
+
 #include "compiler/checks.h"
 
 // The problems of the document as it is now; found again only when it changed since the last time,
@@ -19,3 +21,8 @@ bool OpenProblemsList();
 // COMPILE's question: true at once when there are no problems; else the list with COMPILE ANYWAY?,
 // true for Enter or 1, false for Esc.
 bool ConfirmCompile();
+
+// ChooseMenuItem for the screens that mend problems themselves (the level editor of `level`, the
+// screen of its object `object`): a problem of this very screen chosen from F2 only closes the list,
+// the screen being open already.
+uint8_t ChooseMenuItemOf(ProblemScreen screen, int level, int object, uint8_t count, uint8_t helpTopic);

@@ -2,6 +2,7 @@
 #include "editors/sprite_editor.h"
 
 #include "console/colours.h"
+#include "compiler/derived_fields.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/menu.h"
@@ -40,6 +41,7 @@ void EditSize(Level& level) {
 void SpriteEditor() {
   Level& level = CurrentLevelRecord();
   for (;;) {
+    RefreshLevelDerivedFields(State.Document, State.CurrentLevel);  // the record's size follows the sprite's
     DrawHeading(PanelNone, "EDIT SPRITE");
     ShowLiveLevel(State.CurrentLevel);
     WriteSpriteItems(level);

@@ -9,10 +9,13 @@
 #include "console/text.h"
 #include "document/state.h"
 #include "editor_screens.h"
+#include "editors/balls_editor.h"
 #include "editors/level_editor.h"
 #include "editors/main_menu.h"
 #include "editors/objects_editor.h"
 #include "editors/problems_list.h"
+#include "editors/sprite_editor.h"
+#include "editors/worms_editor.h"
 #include "tests/support/crafted_documents.h"
 #include "tests/support/documents.h"
 #include "tests/support/problems_shown.h"
@@ -139,6 +142,33 @@ TEST_F(ProblemsScreen, ChoosingAProblemOpensTheScreenThatMendsItAndComesBack) {
   }
 }
 
+// Chosen on the very screen that mends it, a problem only closes the list; from another screen of
+// the same level it opens that level's editor over it.
+TEST_F(ProblemsScreen, AProblemOfTheScreenAlreadyShownOnlyClosesTheList) {
+  MakeCrafted(CraftedDocuments[0]);
+  LevelAt(6).Worms[2].X = 200;
+  SetObject(LevelAt(6), 1, ObjLine, 100, 10, 130, 20);
+  RefreshSizes();
+  State.CurrentLevel = 6;
+  device.TypeExtended(KeyF2);
+  device.Type("1");  // the worm: this level editor mends it
+  Run(LevelEditor, "");
+  EXPECT_EQ(Headings(), std::vector<std::string>{"EDIT LEVEL #6"});
+  EXPECT_FALSE(ProblemsShown(lastShown()).Open);
+  device.ClearScript();
+  device.Snapshots.clear();
+  device.TypeExtended(KeyF2);
+  device.Type("2\x1b");  // the object: its own screen, then back
+  Run(LevelEditor, "");
+  EXPECT_EQ(Headings(), (std::vector<std::string>{"EDIT LEVEL #6", "EDIT OBJECT #1 IN LEVEL 6", "EDIT LEVEL #6"}));
+  device.ClearScript();
+  device.Snapshots.clear();
+  device.TypeExtended(KeyF2);
+  device.Type("1\x1b");  // from the worms editor: the level editor over it, then back
+  Run(EditWorms, "");
+  EXPECT_EQ(Headings(), (std::vector<std::string>{"EDIT WORMS IN LEVEL #6", "EDIT LEVEL #6", "EDIT WORMS IN LEVEL #6"}));
+}
+
 TEST_F(ProblemsScreen, ANewLevelsFieldMadeSmallShowsItsWormsAndFlagAsTheyLeaveIt) {
   MakePack(0, 0, 0, 1);  // a CTF level as the editor creates it
   State.CurrentLevel = 1;
@@ -155,6 +185,21 @@ TEST_F(ProblemsScreen, ANewLevelsFieldMadeSmallShowsItsWormsAndFlagAsTheyLeaveIt
             (std::vector<std::string>{"LEVEL 1: WORM 2 AT (125,23) IS OUTSIDE THE FIELD: X 2..97, Y 2..45",
                                       "LEVEL 1: WORM 4 AT (125,35) IS OUTSIDE THE FIELD: X 2..97, Y 2..45",
                                       "LEVEL 1: FLAG 2 AT (116,27) IS OUTSIDE THE FIELD: X 2..94, Y 2..42"}));
+}
+
+// The level's editors keep its stored size current as they change it: a new object, ball or sprite
+// is no problem while the author is still in the objects, balls or sprite editor.
+TEST_F(ProblemsScreen, TheLevelsEditorsBringNoStaleSize) {
+  MakeCrafted(CraftedDocuments[0]);
+  State.CurrentLevel = 1;
+  Run(EditObjects, "31\r\x1b");  // a LINE across the middle
+  EXPECT_EQ(LevelAt(1).ObjectCount, 1);
+  EXPECT_EQ(BottomRow(lastShown()), "");
+  Run(EditBalls, "1\r\r\r");
+  EXPECT_EQ(LevelAt(1).BallCount, 1);
+  EXPECT_EQ(BottomRow(lastShown()), "");
+  Run(SpriteEditor, "18\r");
+  EXPECT_EQ(BottomRow(lastShown()), "");
 }
 
 TEST_F(ProblemsScreen, NoProblemsSaysSoAndAnyKeyCloses) {
