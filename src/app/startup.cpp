@@ -7,6 +7,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/frame.h"
+#include "console/status_row.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "editors/main_menu.h"
@@ -55,13 +56,14 @@ void WriteFarewell() {
 }
 }  // namespace
 
-int RunTunnelix(const std::string& fileName) {
+int RunTunnelix(const std::string& fileName, const std::string& extension, int multiplexerEscapeMs) {
   try {
     StartUp();
+    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote, SlowEscapeNoteMs);
     if (fileName.empty())
       ChooseLevelFile(true);
     else
-      OpenNamedLevelFile(fileName);
+      OpenNamedLevelFile(fileName, extension);
     do {
       MainMenu();
       ExitMenu();
@@ -78,8 +80,8 @@ int RunTunnelix(const std::string& fileName) {
 std::string SaveCopyOnSignal(int) {
   // LoadedFileSize is set only by a successful load: before that there is nothing of the user's.
   if (State.LoadedFileSize == 0) return "";
-  std::string path = State.FileName.Text() + ".SAV";
-  int error = SaveLevelFileTo(path, State.Document, WriteTarget::Derived);
+  std::string path = RescueCopyPath();
+  int error = SaveRescueCopy(State.Document);
   std::string shown = PrintableName(path);
   if (error != 0)
     return "tunnelix: could not write the open document to " + shown + " (error " + std::to_string(error) + ")";

@@ -1,7 +1,10 @@
 #include "document/level_file.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
+#include "document/history.h"
 #include "document/state.h"
 #include "platform/files.h"
 
@@ -17,9 +20,11 @@ LoadOutcome Failed(LoadResult result) {
   return outcome;
 }
 
-std::string WorkingFilePath() { return State.FileName.Text() + ".LVL"; }
-
 }  // namespace
+
+std::string WorkingFileName() {
+  return State.FileName.Text() + (State.FileExtension.Size() > 0 ? State.FileExtension.Text() : std::string(LevelFileExtension));
+}
 
 LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into) {
   // Everything is checked on the image before anything is copied, so a refused file changes nothing.
@@ -63,7 +68,11 @@ LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t
   return outcome;
 }
 
-LoadOutcome LoadLevelFile() { return LoadLevelFileFrom(WorkingFilePath(), State.Document, State.LoadedFileSize); }
+LoadOutcome LoadLevelFile() {
+  LoadOutcome outcome = LoadLevelFileFrom(WorkingFileName(), State.Document, State.LoadedFileSize);
+  if (outcome.Result == LoadResult::Ok) ResetHistory();
+  return outcome;
+}
 
 std::string LevelFileBytes(const LevelFile& file) {
   int records = file.Header.LevelCount < MaxLevels ? file.Header.LevelCount : MaxLevels;
@@ -72,7 +81,13 @@ std::string LevelFileBytes(const LevelFile& file) {
   return bytes;
 }
 
-int SaveLevelFile() { return SaveLevelFileTo(WorkingFilePath(), State.Document); }
+int SaveLevelFile() { return SaveLevelFileTo(WorkingFileName(), State.Document); }
+
+std::string RescueCopyPath() { return State.FileName.Text() + ".SAV"; }
+
+int SaveRescueCopy(const LevelFile& file) { return SaveLevelFileTo(RescueCopyPath(), file, WriteTarget::Derived); }
+
+void RemoveRescueCopy() { unlink(RescueCopyPath().c_str()); }
 
 int SaveLevelFileTo(const std::string& path, const LevelFile& file, WriteTarget target) {
   return WriteFileAtomic(path, LevelFileBytes(file), target);

@@ -12,6 +12,7 @@
 #include "console/text.h"
 #include "document/state.h"
 #include "editors/ball_operations.h"
+#include "editors/level_operations.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ void EditBalls() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
-    RefreshLevelDerivedFields(State.Document, n);  // the record's size follows its balls
+    if (!LevelStillShown(n)) return;
+    if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, n);  // the size follows the balls
     const int count = BallsIn(level) + FirstBallItem - 1;
     const int columns = count > MenuRows ? 2 : 1;
     DrawHeading(PanelBalls, "EDIT BALLS IN LEVEL #" + IntToStr(n));

@@ -13,6 +13,7 @@
 #include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/object_operations.h"
 #include "editors/problems_list.h"
 #include "preview/placement.h"
@@ -143,12 +144,15 @@ void EditObject(int k) {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   LevelObject& o = level.Objects[k];
+  const int listed = ObjectsIn(level);  // an undo that changes the list puts other objects under the numbers
   for (;;) {
-    RefreshLevelDerivedFields(State.Document, n);  // the record's size follows its objects
+    // Undone: the objects list shows what there is.
+    if (!LevelStillShown(n) || k > ObjectsIn(level) || (State.HistoryRedraw && ObjectsIn(level) != listed)) return;
+    if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, n);  // the size follows the objects
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
     ShowLiveLevel(n, int16_t(k));  // the object on top, as its preview shows it
     WriteObjectItems(o, o.Type);
-    switch (ChooseMenuItemOf(ProblemScreen::Object, n, k, o.Type != ObjNone ? 7 : 1, HelpObjects)) {
+    switch (ChooseMenuItemOf(ProblemScreen::Object, n, k, o.Type != ObjNone ? 7 : 1, HelpObjects, OffersMap)) {
       case 1: SetObjectType(level, k, PromptObjectType()); break;
       case 2: EditBegin(level, o); break;
       case 3: PlaceObject(k, BeginPoint); break;
@@ -165,12 +169,13 @@ void EditObject(int k) {
 void EditObjects() {
   Level& level = CurrentLevelRecord();
   for (;;) {
-    RefreshLevelDerivedFields(State.Document, State.CurrentLevel);
+    if (!LevelStillShown(State.CurrentLevel)) return;
+    if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, State.CurrentLevel);
     DrawHeading(PanelObjects, "EDIT LEVEL OBJECTS");
     ShowLiveLevel(State.CurrentLevel);
     WriteListItems(level);
     const bool any = ObjectsIn(level) > 0;
-    switch (ChooseMenuItem(5, HelpObjects)) {
+    switch (ChooseMenuItem(5, HelpObjects, 1, OffersMap)) {
       case 1:
         if (any) EditObject(PromptNumber("EDIT WHICH OBJECT", "", 1, 1, int16_t(ObjectsIn(level))));
         break;

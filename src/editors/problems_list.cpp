@@ -232,7 +232,8 @@ bool OpenScreenOf(const Problem& p) {
 
 }  // namespace
 
-uint8_t ChooseMenuItemOf(ProblemScreen screen, int level, int object, uint8_t count, uint8_t helpTopic) {
+uint8_t ChooseMenuItemOf(ProblemScreen screen, int level, int object, uint8_t count, uint8_t helpTopic,
+                         uint8_t offers) {
   // Whichever way the menu is left (an answer, the end of the program), the outer screen waits again.
   struct Marked {
     WaitingScreen Here;
@@ -240,7 +241,7 @@ uint8_t ChooseMenuItemOf(ProblemScreen screen, int level, int object, uint8_t co
     ~Marked() { Waiting = Outer; }
   } marked{{screen, level, object}};
   Waiting = &marked.Here;
-  return ChooseMenuItem(count, helpTopic);
+  return ChooseMenuItem(count, helpTopic, 1, offers);
 }
 
 const Problems& CurrentProblems() {

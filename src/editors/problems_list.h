@@ -25,4 +25,5 @@ bool ConfirmCompile();
 // ChooseMenuItem for the screens that mend problems themselves (the level editor of `level`, the
 // screen of its object `object`): a problem of this very screen chosen from F2 only closes the list,
 // the screen being open already.
-uint8_t ChooseMenuItemOf(ProblemScreen screen, int level, int object, uint8_t count, uint8_t helpTopic);
+uint8_t ChooseMenuItemOf(ProblemScreen screen, int level, int object, uint8_t count, uint8_t helpTopic,
+                         uint8_t offers);

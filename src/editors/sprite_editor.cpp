@@ -10,6 +10,7 @@
 #include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/sprite_rows.h"
 
 namespace {
@@ -41,7 +42,8 @@ void EditSize(Level& level) {
 void SpriteEditor() {
   Level& level = CurrentLevelRecord();
   for (;;) {
-    RefreshLevelDerivedFields(State.Document, State.CurrentLevel);  // the record's size follows the sprite's
+    if (!LevelStillShown(State.CurrentLevel)) return;
+    if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, State.CurrentLevel);  // the size follows the sprite
     DrawHeading(PanelNone, "EDIT SPRITE");
     ShowLiveLevel(State.CurrentLevel);
     WriteSpriteItems(level);

@@ -30,6 +30,7 @@ namespace {
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
 constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits
+constexpr int MinIdleWaitMs = 10;    // the idle work never makes a wait spin
 // A sixel image is sent whole: at most about 30 a second. And a graphics screen that has had no input
 // for a while (only the blinking mouse cursor changes) is shown a few times a second; in sixel not at
 // all, as each blink would be a whole image and the terminal's own pointer shows where the mouse is.
@@ -78,8 +79,8 @@ struct Session {
   int ShownCursorColumn = 0, ShownCursorRow = 0;
   bool ShownCursorVisible = false;
   VideoMode ShownMode = VideoMode::Text;
-  std::string ShownStatus;
-  int ShownFollow[2] = {};
+  std::string ShownCaption;
+  int ShownFollowX = 0, ShownFollowY = 0;
   LiveView ShownLive;  // Shown: the view was drawn (there was room and a picture)
   std::terminate_handler PreviousTerminate = nullptr;
 };
@@ -298,6 +299,13 @@ int WaitLimit(const Session& s, int wanted) {
   return wanted < 0 ? int(left) : int(std::min<int64_t>(wanted, left));
 }
 
+// The idle work, and how long the wait may last before it wants to run again (-1: until a key).
+int RunIdleHook() {
+  if (!IdleHook) return -1;
+  const int again = IdleHook();
+  return again < 0 ? -1 : std::max(again, MinIdleWaitMs);
+}
+
 // --- output ---
 
 bool TextTooSmall(const Session& s, const Device& d) {
@@ -356,7 +364,7 @@ bool Unchanged(const Session& s, const Device& d) {
     return false;
   if (d.Mode == VideoMode::Graphics)
     return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0 &&
-           d.GraphicsCaption == s.ShownStatus && d.FollowX == s.ShownFollow[0] && d.FollowY == s.ShownFollow[1];
+           d.GraphicsCaption == s.ShownCaption && d.FollowX == s.ShownFollowX && d.FollowY == s.ShownFollowY;
   return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0 && SameLiveView(s, d);
 }
 
@@ -368,9 +376,9 @@ void Remember(Session& s, const Device& d) {
   std::memcpy(s.ShownPalette, d.Palette, sizeof d.Palette);
   if (d.Mode == VideoMode::Graphics) {
     s.ShownPixels.assign(d.Pixels, d.Pixels + sizeof d.Pixels);
-    s.ShownStatus = d.GraphicsCaption;
-    s.ShownFollow[0] = d.FollowX;
-    s.ShownFollow[1] = d.FollowY;
+    s.ShownCaption = d.GraphicsCaption;
+    s.ShownFollowX = d.FollowX;
+    s.ShownFollowY = d.FollowY;
   } else {
     std::memcpy(s.ShownText, d.Text, sizeof d.Text);
     RememberLiveView(s, d);
@@ -539,6 +547,7 @@ bool TerminalDevice::KeyPressed() {
   ServiceSignals(s);
   ReadInput(s, 0);
   if (HasKey(s, *this)) return true;
+  if (s.Keys.empty()) RunIdleHook();
   PresentSoon(s, *this);
   ReadInput(s, WaitLimit(s, KeyPollMs));
   ServiceSignals(s);
@@ -552,10 +561,12 @@ uint8_t TerminalDevice::ReadKey() {
     if (HasKey(s, *this)) {
       uint8_t key = s.Keys.front();
       s.Keys.pop_front();
+      LastKeyMs = NowMs();
       return key;
     }
+    const int idle = s.Keys.empty() ? RunIdleHook() : -1;
     Present(s, *this);
-    ReadInput(s, WaitLimit(s, -1));
+    ReadInput(s, WaitLimit(s, idle));
   }
 }
 
@@ -598,6 +609,8 @@ void TerminalDevice::Delay(int milliseconds) {
   }
 }
 
+int64_t TerminalDevice::NowMs() { return ::NowMs(); }
+
 void TerminalDevice::Close(int firstRow, int lastRow) {
   Session* s = Current;
   if (!s || s->Closed) return;
@@ -606,5 +619,5 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);
-  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow, s->Options.Depth));
+  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow));
 }

@@ -20,7 +20,6 @@ namespace {
 struct CompileAnyway : AppTest {
   CompileAnyway() {
     Open("WORK", "Work title");
-    ResetStatusRow();
     DrawScreenFrame();
   }
   // Keeps the file open under its name while the document becomes a crafted one.

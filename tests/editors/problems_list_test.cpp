@@ -25,7 +25,6 @@ namespace {
 std::string Upper(const std::string& s) { return UpperCase(s); }
 
 struct ProblemsScreen : EditorScreenTest {
-  ProblemsScreen() { ResetStatusRow(); }
 
   // The free columns of the bottom row, trimmed.
   static std::string BottomRow(const Screen& s) {
