@@ -36,8 +36,9 @@ void Press(const TmuxPane& pane, const std::string& key, int times = 1) {
 }
 
 // A multiplayer level from nothing, on the map alone: a LINE, a BAR and a CIRCLE drawn with the keys
-// (Shift with an arrow for 8 pixels), two worms moved, a ball added and moved; the menus show what
-// the map made, the file saved and compiled holds it.
+// (Shift with an arrow for 8 pixels), two worms moved, a ball added and moved, a move undone and
+// redone; the menus show what the map made, the checks find no problem, the file saved and compiled
+// holds it.
 TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
   TmuxPane pane(scratch.Path.string());
   ASSERT_TRUE(pane.StartEditor(Binary + "; echo \"EXIT=$?\""));
@@ -62,9 +63,9 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
       {"a BAR", {{"b", 1}, {"S-Right", 8}, {"Right", 6}, {"S-Down", 1}, {"Down", 2}, {"Enter", 1}, {"Right", 10}, {"S-Down", 1}, {"Down", 2}},
        "NEW OBJECT 2 BAR (90,20)-(100,31)  END"},
       {"done", {{"Enter", 1}}, "OBJECT 2 BAR (90,20)-(100,31)  TAB"},
-      {"a CIRCLE", {{"c", 1}, {"S-Left", 3}, {"Left", 6}, {"S-Down", 2}, {"Down", 4}, {"Enter", 1}, {"Left", 2}},
-       "NEW OBJECT 3 CIRCLE (60,40) RADIUS 15  RIM"},
-      {"done", {{"Enter", 1}}, "OBJECT 3 CIRCLE (60,40) RADIUS 15  TAB"},
+      {"a CIRCLE", {{"c", 1}, {"S-Left", 3}, {"Left", 6}, {"S-Down", 2}, {"Down", 4}, {"Enter", 1}, {"Right", 3}},
+       "NEW OBJECT 3 CIRCLE (60,40) RADIUS 10  RIM"},
+      {"done", {{"Enter", 1}}, "OBJECT 3 CIRCLE (60,40) RADIUS 10  TAB"},
       {"worm 1 right", {{"Tab", 1}, {"Right", 3}}, "WORM 1 (5,28)"},
       {"worm 2 left", {{"Tab", 1}, {"Left", 5}}, "WORM 2 (120,28)"},
       {"a ball where worm 2 is", {{"n", 1}}, "BALL 1 (120,28) DIR 0"},
@@ -82,6 +83,7 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
   const std::string level = pane.Screen();
   for (const char* item : {"5: BOUNCY BALLS (1)", "6: WORMS (64;192;0;128)", "LEVEL SIZE: 42"})
     EXPECT_NE(level.find(item), std::string::npos) << item << "\n" << level;
+  EXPECT_EQ(level.find("PROBLEM"), std::string::npos) << level;  // a level the game can play
   for (const char* screen : BackToTheExitMenu) {
     pane.Press("Escape");
     ASSERT_TRUE(pane.WaitFor(screen));
@@ -97,7 +99,7 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
   ASSERT_EQ(lv.ObjectCount, 3);
   EXPECT_EQ(std::memcmp(&lv.Objects[1], "\x01\x14\x0a\x14\x2d", 5), 0);  // LINE (20,10)-(20,45)
   EXPECT_EQ(std::memcmp(&lv.Objects[2], "\x03\x5a\x14\x64\x0b", 5), 0);  // BAR 90..100, rows 20..30
-  EXPECT_EQ(std::memcmp(&lv.Objects[3], "\x04\x3c\x28\x0f\x00", 5), 0);  // CIRCLE (60,40), radius 15
+  EXPECT_EQ(std::memcmp(&lv.Objects[3], "\x04\x3c\x28\x0a\x00", 5), 0);  // CIRCLE (60,40), radius 10
   EXPECT_EQ(lv.Worms[1].X, 5);
   EXPECT_EQ(lv.Worms[2].X, 120);
   ASSERT_EQ(lv.BallCount, 1);
@@ -117,7 +119,7 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
       1, 45, 110, 0,                                    // one ball: Y, X, direction
       64, 28, 5, 192, 28, 120, 0, 2, 63, 128, 54, 63,  // the worms: direction, Y, X
       128, 57,                                          // the field
-      1, 20, 10, 20, 45, 3, 90, 20, 100, 11, 4, 60, 40, 15, 0, 0,
+      1, 20, 10, 20, 45, 3, 90, 20, 100, 11, 4, 60, 40, 10, 0, 0,
   };
   std::string bytes;
   for (int b : record) bytes += char(b);
