@@ -175,7 +175,7 @@ void KittyKey(const std::vector<int>& v, KeyDecoder& d, std::deque<uint8_t>& key
   else if (ctrlOnly && code > 0 && code < 0x80 && std::isalpha(code) && IsEditingControl(code & 0x1F))
     keys.push_back(uint8_t(code & 0x1F));
   else if (ctrlOnly && (code == '/' || code == '_' || code == '-')) keys.push_back(KeyCtrlUnderscore);
-  else if ((mods & ~1) == 2 && AltLetter(code)) Extended(keys, AltLetter(code));  // alt, perhaps with shift
+  else if ((mods & ~ShiftBit) == AltBit && AltLetter(code)) Extended(keys, AltLetter(code));  // alt, perhaps with shift
   else if (mods == 0 && code >= 0x20 && code < 0x7F) keys.push_back(uint8_t(code));
   else if (keypad >= 0 && keypad < int(KittyKeypadText.size()) && (mods & ~ShiftBit) == 0)
     keys.push_back(uint8_t(KittyKeypadText[size_t(keypad)]));
