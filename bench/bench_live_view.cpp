@@ -5,14 +5,7 @@
 // never gates.
 #include <benchmark/benchmark.h>
 
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "bench_level.h"
@@ -21,7 +14,7 @@
 #include "editors/objects_editor.h"
 #include "platform/terminal_device.h"
 #include "preview/live_view.h"
-#include "process_clock.h"
+#include "pty_child.h"
 
 namespace {
 
@@ -41,47 +34,9 @@ struct Figures {
   size_t Opening = 0, Marker = 0, FirstAnswer = 0, SecondAnswer = 0;
 };
 
-struct Child {
-  int Master = -1;
-  pid_t Pid = -1;
-  bool Answered = false;
-  const char* Answer;
-
-  // Reads what comes until nothing has come for `quietMs`; returns the bytes read.
-  size_t Drain(int quietMs) {
-    size_t bytes = 0;
-    int64_t last = NowMs();
-    while (NowMs() - last < quietMs) {
-      pollfd p{Master, POLLIN, 0};
-      if (poll(&p, 1, 10) <= 0) continue;
-      char buffer[65536];
-      ssize_t n = read(Master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      bytes += size_t(n);
-      last = NowMs();
-      if (!Answered && std::string_view(buffer, size_t(n)).find("\x1b[c") != std::string_view::npos) {
-        Answered = true;
-        ssize_t ignored = write(Master, Answer, std::strlen(Answer));
-        (void)ignored;
-      }
-    }
-    return bytes;
-  }
-  size_t Key(const char* keys) {
-    ssize_t ignored = write(Master, keys, std::strlen(keys));
-    (void)ignored;
-    return Drain(150);
-  }
-};
-
 Figures Measure(const Mode& mode, bool live) {
-  winsize ws{};
-  ws.ws_col = uint16_t(mode.Columns);
-  ws.ws_row = uint16_t(mode.Rows);
-  Child c;
-  c.Answer = mode.Answer;
-  c.Pid = forkpty(&c.Master, nullptr, nullptr, &ws);
-  if (c.Pid == 0) {
+  PtyChild c;
+  c.Start(mode.Columns, mode.Rows, mode.Answer, [&] {
     setenv("TUNNELIX_GRAPHICS", mode.Means, 1);
     setenv("TERM", "xterm-256color", 1);
     setenv("TUNNELIX_LIVE", live ? "on" : "off", 1);
@@ -96,21 +51,16 @@ Figures Measure(const Mode& mode, bool live) {
     } catch (...) {
     }
     device.Close(1, 0);
-    _exit(0);
-  }
+  });
   Figures f;
-  f.Opening = c.Drain(800);
-  f.Marker = c.Key("\x1b[B");
+  f.Opening = c.Drain(800).size();
+  f.Marker = c.Key("\x1b[B").size();
   c.Key("\x1b[A");
-  c.Key("2");                 // the begin point's column: the prompt opens
-  c.Key("40");                // typed
-  f.FirstAnswer = c.Key("\r");  // its row asked, the line moved in the picture
+  c.Key("2");                          // the begin point's column: the prompt opens
+  c.Key("40");                         // typed
+  f.FirstAnswer = c.Key("\r").size();  // its row asked, the line moved in the picture
   c.Key("20");
-  f.SecondAnswer = c.Key("\r");  // the menu again, the line moved again
-  kill(c.Pid, SIGKILL);
-  int status;
-  waitpid(c.Pid, &status, 0);
-  close(c.Master);
+  f.SecondAnswer = c.Key("\r").size();  // the menu again, the line moved again
   return f;
 }
 

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,3 +62,69 @@ inline double MeasureOnPty(const winsize* size, const std::string& answer, int k
   close(master);
   return figure;
 }
+
+// A child on a pty of its own that the parent drives as a user would: it plays the terminal, answering
+// every device attributes request (the probe's bursts end with one) with `Answer`, and reads what
+// the child writes after each key.
+struct PtyChild {
+  int Master = -1;
+  pid_t Pid = -1;
+  std::string Answer;
+  std::string Unanswered;  // the end of the last read, where a request may have been cut in two
+
+  // Runs `body` in a child on a pty of columns x rows cells; the child ends when body returns.
+  void Start(int columns, int rows, const std::string& answer, const std::function<void()>& body) {
+    Answer = answer;
+    winsize ws{};
+    ws.ws_col = uint16_t(columns);
+    ws.ws_row = uint16_t(rows);
+    Pid = forkpty(&Master, nullptr, nullptr, &ws);
+    if (Pid == 0) {
+      body();
+      _exit(0);
+    }
+  }
+
+  // What the child writes until nothing has come for quietMs (at most mostMs in all).
+  std::string Drain(int quietMs, int mostMs = 10000) { return Read(quietMs, mostMs); }
+  // What the child writes in the next ms milliseconds.
+  std::string For(int ms) { return Read(ms, ms); }
+  // The keys typed, then what comes until a quiet time.
+  std::string Key(std::string_view keys, int quietMs = 150) {
+    ssize_t ignored = write(Master, keys.data(), keys.size());
+    (void)ignored;
+    return Drain(quietMs);
+  }
+  void Stop() {
+    if (Pid > 0) {
+      kill(Pid, SIGKILL);
+      int status;
+      waitpid(Pid, &status, 0);
+    }
+    if (Master >= 0) close(Master);
+    Pid = Master = -1;
+  }
+  ~PtyChild() { Stop(); }
+
+ private:
+  std::string Read(int quietMs, int mostMs) {
+    std::string got;
+    int64_t start = NowMs(), last = start;
+    while (NowMs() - last < quietMs && NowMs() - start < mostMs) {
+      pollfd p{Master, POLLIN, 0};
+      if (poll(&p, 1, 5) <= 0) continue;
+      char buffer[65536];
+      ssize_t n = read(Master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, size_t(n));
+      last = NowMs();
+      std::string seen = Unanswered + std::string(buffer, size_t(n));
+      for (size_t at = 0; (at = seen.find("\x1b[c", at)) != std::string::npos; at += 3) {
+        ssize_t ignored = write(Master, Answer.data(), Answer.size());
+        (void)ignored;
+      }
+      Unanswered = seen.substr(seen.size() - std::min<size_t>(seen.size(), 2));
+    }
+    return got;
+  }
+};

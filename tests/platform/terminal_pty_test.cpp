@@ -382,8 +382,12 @@ TEST(TerminalPty, GraphicsScreenShowsAnImageReadsTheMouseAndLeavesNothingBehind)
   ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
   EXPECT_NE(p.output.find("\x1b[?1003h", start), std::string::npos);
   EXPECT_NE(p.output.find("\x1b[?1006h", start), std::string::npos);
-  size_t place = p.output.find("\x1b_Ga=T,f=24,o=z,q=2,C=1,i=7286,s=640,v=400", start);
+  size_t place = p.output.find("\x1b_Ga=T,f=100,q=2,C=1,i=7286", start);
   EXPECT_NE(place, std::string::npos);
+  KittyScreen kitty;
+  kitty.Feed(KittyCommandsIn(p.output.substr(start)));
+  EXPECT_EQ(kitty.Images[KittyImageId].Width, 640);
+  EXPECT_EQ(kitty.Images[KittyImageId].Height, 400);
   // 100x30 cells of 10x20 pixels: twice the size, 64x20 cells at column 18, row 4; status below.
   EXPECT_NE(p.output.rfind("\x1b[5;19H", place), std::string::npos);
   // The left button in cell (18+2, 4+3), 1-based (21, 8): the cell's centre pixel is surface (12, 35).
