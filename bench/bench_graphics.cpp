@@ -1,8 +1,8 @@
 // What the terminal receives from the graphics screens, read from the running program on a pty as
 // a terminal of each kind would get it: opening the placement screen, one-pixel placement steps and
 // leaving it; opening the preview; with a mouse present, the blinking cursor while nothing happens, a
-// key that changes nothing and leaving; and the CPU the waiting preview and thumbnails cost. Also the
-// encoders' own time, and what libsixel's img2sixel makes of the same picture. Figures, never gates.
+// key that changes nothing and leaving; and the CPU the waiting screens cost. Also the encoders' own
+// time, and what libsixel's img2sixel makes of the same picture. Figures, never gates.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -144,51 +144,40 @@ void PreviewBytes(benchmark::State& st) {
 }
 BENCHMARK(PreviewBytes)->DenseRange(0, int(std::size(Terminals)) - 1)->Iterations(1)->Unit(benchmark::kSecond);
 
-// --- a waiting preview or thumbnails screen: the CPU it costs and the bytes it sends ---
+// --- a waiting screen: the CPU it costs and the bytes it sends ---
+
+// The CPU time a process has used, from the kernel's scheduler statistics.
+double CpuMsOf(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = -1;
+  in >> ns;
+  return ns / 1e6;
+}
 
 constexpr int IdleSeconds = 10;
 
-// A child on a pty opens the single-level preview (arg 1: 0) or the thumbnails (arg 1: 1) with a
-// mouse present, never moved, as a terminal of each kind answers the probe; after IdleSeconds a key
-// closes it. The child reports the CPU time it used meanwhile.
+// The placement screen (arg 1: 0), the single-level preview (1) or the thumbnails (2) with a mouse
+// present and never moved, once open and shown (after two seconds), for IdleSeconds.
 void WaitingCpu(benchmark::State& st) {
   const Terminal& t = Terminals[st.range(0)];
-  const bool many = st.range(1) != 0;
-  double used = -1;
-  size_t idleBytes = 0;
+  static void (*const screens[])() = {[] { PlaceObject(Object, EndPoint); }, [] { PreviewLevel(Object); },
+                                      [] { ShowManyLevels(2); }};
+  static const char* const names[] = {" placement", " preview", " thumbnails"};
+  double used = 0;
+  size_t bytes = 0;
   for (auto _ : st) {
-    winsize ws{};
-    ws.ws_col = uint16_t(t.Columns);
-    ws.ws_row = uint16_t(t.Rows);
-    // What the waiting screen sends once it has been shown (after the first two seconds).
-    auto idle = [&](size_t bytes, int64_t ms) {
-      if (ms >= 2000) idleBytes += bytes;
-    };
-    used = MeasureOnPty(&ws, t.Answer, IdleSeconds * 1000, '0', [&] {
-      setenv("TUNNELIX_GRAPHICS", t.Means, 1);
-      unsetenv("TMUX");
-      TerminalDevice device;
-      SetDevice(&device);
-      MakeWallsLevel();
-      State.MousePresent = device.ResetMouse();
-      double before = CpuSeconds();
-      if (many)
-        ShowManyLevels(2);
-      else
-        PreviewLevel(Object);
-      double cpu = CpuSeconds() - before;
-      device.Close(1, 0);
-      return cpu;
-    }, idle);
+    PtyChild c;
+    Open(c, t, true, screens[st.range(1)]);
+    c.For(2000);
+    double before = CpuMsOf(c.Pid);
+    bytes = c.For(IdleSeconds * 1000).size();
+    used = CpuMsOf(c.Pid) - before;
   }
-  st.SetLabel(std::string(t.Label) + (many ? " thumbnails" : " preview"));
-  st.counters["cpu_ms_per_s"] = used * 1000 / IdleSeconds;
-  st.counters["idle_bytes_per_s"] = double(idleBytes) / (IdleSeconds - 2);
+  st.SetLabel(std::string(t.Label) + names[st.range(1)]);
+  st.counters["cpu_ms_per_s"] = used / IdleSeconds;
+  st.counters["idle_bytes_per_s"] = double(bytes) / IdleSeconds;
 }
-BENCHMARK(WaitingCpu)
-    ->ArgsProduct({{0, 3, 6}, {0, 1}})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(WaitingCpu)->ArgsProduct({{0, 3, 6}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kSecond);
 
 // --- the encoders' own time for the whole picture ---
 

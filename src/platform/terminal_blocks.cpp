@@ -1,6 +1,7 @@
 #include "platform/terminal_blocks.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/terminal_bytes.h"
@@ -14,11 +15,16 @@ constexpr int FirstFixedColour = 16, FixedColours = 240;
 
 // The nearest fixed colour to rgb that is not taken, or -1 when all are.
 int NearestFree(uint32_t rgb, const bool taken[FixedColours]) {
-  int best = -1;
-  for (int i = 0; i < FixedColours; ++i)
-    if (!taken[i] && (best < 0 || ColourDistance(rgb, XtermColourRgb(FirstFixedColour + i)) <
-                                      ColourDistance(rgb, XtermColourRgb(FirstFixedColour + best))))
-      best = i;
+  static const std::array<uint32_t, FixedColours> fixed = [] {
+    std::array<uint32_t, FixedColours> f;
+    for (int i = 0; i < FixedColours; ++i) f[size_t(i)] = XtermColourRgb(FirstFixedColour + i);
+    return f;
+  }();
+  int best = -1, bestDistance = 0;
+  for (int i = 0; i < FixedColours; ++i) {
+    int d = ColourDistance(rgb, fixed[size_t(i)]);
+    if (!taken[i] && (best < 0 || d < bestDistance)) best = i, bestDistance = d;
+  }
   return best;
 }
 

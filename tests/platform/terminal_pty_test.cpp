@@ -406,6 +406,54 @@ TEST(TerminalPty, GraphicsScreenShowsAnImageReadsTheMouseAndLeavesNothingBehind)
   EXPECT_EQ(p.Wait(), 0);
 }
 
+// An environment variable for the programs started while it lives.
+struct ScopedEnv {
+  const char* Name;
+  ScopedEnv(const char* name, const char* value) : Name(name) { setenv(name, value, 1); }
+  ~ScopedEnv() { unsetenv(Name); }
+};
+
+// The images in a terminal's output from `from` on.
+int SixelImages(const std::string& output, size_t from) {
+  int n = 0;
+  for (size_t at = from; (at = output.find("\x1bP9;1q", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+// The same screen in sixel: one image when it opens, then a small image of the cells a click changed
+// (at 2x in cells of 10x20 pixels, surface pixel (12, 35) lies in the image's cell (2, 3)), nothing
+// but text for a status line change, and nothing for the picture the leaving key is about to erase.
+TEST(TerminalPty, GraphicsScreenInSixelOpensWithOneImageThenSendsOnlyTheChangedCells) {
+  ScopedEnv sixel("TUNNELIX_GRAPHICS", "sixel");
+  PtyProgram p("graphics", PtyProgram::Kitty, 100, 30);
+  ASSERT_TRUE(p.WaitForText("READY"));
+  size_t start = p.output.size();
+  p.Send("g");
+  ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
+  p.Pump(100);
+  EXPECT_EQ(SixelImages(p.output, start), 1);
+  EXPECT_NE(p.output.find("\x1b[5;19H\x1bP9;1q", start), std::string::npos) << "at the picture's cell";
+  size_t before = p.output.size();
+  p.Send("\x1b[<0;21;8M");
+  ASSERT_TRUE(p.WaitForText("MOUSE 12,35 1")) << p.ScreenText();
+  p.Pump(100);
+  std::string edit = p.output.substr(before);
+  EXPECT_EQ(SixelImages(edit, 0), 1);
+  EXPECT_NE(edit.find("\x1b[8;21H\x1bP9;1q"), std::string::npos) << testing::PrintToString(edit);
+  EXPECT_LT(edit.size(), 1000u);
+  before = p.output.size();
+  p.Send("\x1b[<0;22;8m");
+  ASSERT_TRUE(p.WaitForText("MOUSE 17,35 0")) << p.ScreenText();
+  p.Pump(100);
+  EXPECT_EQ(SixelImages(p.output, before), 0) << "the status line alone";
+  before = p.output.size();
+  p.Send("x");
+  ASSERT_TRUE(p.WaitForText("BACK"));
+  EXPECT_EQ(SixelImages(p.output, before), 0);
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
 // Under screen or tmux the graphics query is never sent (tmux would show it as a title), and half-blocks draw.
 TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
   PtyProgram p("graphics", PtyProgram::Kitty, 100, 30, nullptr, "screen-256color");
@@ -419,13 +467,6 @@ TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
 }
 
 // --- the live view beside the text screen ---
-
-// An environment variable for the programs started while it lives.
-struct ScopedEnv {
-  const char* Name;
-  ScopedEnv(const char* name, const char* value) : Name(name) { setenv(name, value, 1); }
-  ~ScopedEnv() { unsetenv(Name); }
-};
 
 std::unique_ptr<LiveView> LivePicture(int step) {
   auto view = std::make_unique<LiveView>();
