@@ -21,6 +21,7 @@
 #include "preview/renderer.h"
 #include "preview/surface.h"
 #include "pty_child.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ ScriptedDevice& PreviewPicture() {
   SetDevice(&device);
   MakeWallsLevel();
   EnterGraphics();
-  RenderLevel(Object, ScreenSurface());
+  RenderLevel(State.Document, State.CurrentLevel, Object, ScreenSurface());
   return device;
 }
 
@@ -220,12 +221,8 @@ BENCHMARK(SixelEncode)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 // The same picture as libsixel encodes it from a PNG at 3x, for comparison with SixelEncode/3.
 void Img2SixelEncode(benchmark::State& st) {
   PreviewPicture();
-  char dir[] = "/tmp/tunnelix-bench-XXXXXX";
-  if (!mkdtemp(dir)) {
-    st.SkipWithError("no temporary directory");
-    return;
-  }
-  std::string png = std::string(dir) + "/picture.png", six = std::string(dir) + "/picture.six";
+  ScratchDir dir;
+  std::string png = dir.File("picture.png"), six = dir.File("picture.six");
   WritePng(png, ScreenSurface(), TheDevice().Palette, 3);
   size_t bytes = 0;
   for (auto _ : st) {
@@ -236,7 +233,6 @@ void Img2SixelEncode(benchmark::State& st) {
     std::ifstream in(six, std::ios::binary | std::ios::ate);
     bytes = size_t(in.tellg());
   }
-  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
   st.counters["bytes"] = double(bytes);
 }
 BENCHMARK(Img2SixelEncode)->Unit(benchmark::kMillisecond)->Iterations(3);

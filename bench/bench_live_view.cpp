@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/live_view.h"
 #include "bench_level.h"
-#include "console/console.h"
+#include "console/frame.h"
 #include "document/state.h"
 #include "editors/objects_editor.h"
 #include "platform/terminal_device.h"
-#include "preview/live_view.h"
 #include "pty_child.h"
 
 namespace {
@@ -42,7 +42,7 @@ Figures Measure(const Mode& mode, bool live) {
     setenv("TUNNELIX_LIVE", live ? "on" : "off", 1);
     unsetenv("TMUX");
     unsetenv("COLORTERM");
-    LiveViewHook = RefreshLiveView;
+    LiveViewHook = DrawLiveView;
     TerminalDevice device;
     SetDevice(&device);
     MakeWallsLevel();
@@ -89,8 +89,8 @@ void RefreshUnchanged(benchmark::State& st) {
   MakeWallsLevel();
   ShowLiveLevel(1, 3);
   static LiveView view;
-  RefreshLiveView(view);
-  for (auto _ : st) RefreshLiveView(view);
+  DrawLiveView(view);
+  for (auto _ : st) DrawLiveView(view);
 }
 BENCHMARK(RefreshUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -101,7 +101,7 @@ void RefreshAfterAnAnswer(benchmark::State& st) {
   int dx = 1;
   for (auto _ : st) {
     LevelAt(1).Objects[3].X1 = uint8_t(LevelAt(1).Objects[3].X1 + (dx = -dx));
-    RefreshLiveView(view);
+    DrawLiveView(view);
   }
 }
 BENCHMARK(RefreshAfterAnAnswer)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,8 @@
-// A benchmark's child on a pty of its own that measures itself: the parent plays the terminal,
-// answering the probe and pressing a key after a while; the child reports one figure through a pipe.
+// The benchmarks' children on ptys of their own: one that measures itself (the parent plays the terminal,
+// answering the probe and pressing a key after a while; the child reports one figure through a pipe),
+// and one the parent drives key by key, reading what each brings.
 #pragma once
 
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "process_clock.h"
+#include "tests/support/child_pty.h"
 
 // Runs `measure` in a child on a pty of `size` (nullptr: the kernel's), answers its probe with
 // `answer`, hands what it writes before the key to `seen` (bytes, milliseconds since the start) and
@@ -24,33 +23,25 @@ inline double MeasureOnPty(const winsize* size, const std::string& answer, int k
   int report[2];
   if (pipe(report) != 0) return -1;
   int master;
-  pid_t child = forkpty(&master, nullptr, nullptr, size);
-  if (child == 0) {
+  pid_t child = StartOnPty(master, size, nullptr, [&] {
     close(report[0]);
     double figure = measure();
     ssize_t ignored = write(report[1], &figure, sizeof figure);
     (void)ignored;
     _exit(0);
-  }
+  });
   close(report[1]);
   int64_t start = NowMs();
-  bool answered = false, sent = false;
+  ProbeAnswer probe{answer};
+  bool sent = false;
+  std::string output;
   for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 50) > 0) {
-      char buffer[65536];
-      ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0 && !answered && std::string_view(buffer, size_t(n)).find("\x1b[c") != std::string_view::npos) {
-        answered = true;
-        ssize_t ignored = write(master, answer.data(), answer.size());
-        (void)ignored;
-      }
-      if (n > 0 && !sent && seen) seen(size_t(n), NowMs() - start);
-      if (n <= 0 && sent) break;
-    }
+    output.clear();
+    long n = ReadFromChild(master, 50, output, probe);
+    if (n > 0 && !sent && seen) seen(size_t(n), NowMs() - start);
+    if (n < 0 && sent) break;
     if (!sent && NowMs() - start >= keyAfterMs) {
-      ssize_t ignored = write(master, &key, 1);
-      (void)ignored;
+      SendToChild(master, std::string(1, key));
       sent = true;
     }
     int status;
@@ -64,25 +55,24 @@ inline double MeasureOnPty(const winsize* size, const std::string& answer, int k
 }
 
 // A child on a pty of its own that the parent drives as a user would: it plays the terminal, answering
-// every device attributes request (the probe's bursts end with one) with `Answer`, and reads what
-// the child writes after each key.
+// every device attributes request (each of the probe's bursts ends with one) with the answer, and
+// reads what the child writes after each key.
 struct PtyChild {
   int Master = -1;
   pid_t Pid = -1;
-  std::string Answer;
-  std::string Unanswered;  // the end of the last read, where a request may have been cut in two
+  ProbeAnswer Probe;
+  std::string Output;  // all the child wrote
 
   // Runs `body` in a child on a pty of columns x rows cells; the child ends when body returns.
   void Start(int columns, int rows, const std::string& answer, const std::function<void()>& body) {
-    Answer = answer;
+    Probe.Answer = answer;
     winsize ws{};
     ws.ws_col = uint16_t(columns);
     ws.ws_row = uint16_t(rows);
-    Pid = forkpty(&Master, nullptr, nullptr, &ws);
-    if (Pid == 0) {
+    Pid = StartOnPty(Master, &ws, nullptr, [&] {
       body();
       _exit(0);
-    }
+    });
   }
 
   // What the child writes until nothing has come for quietMs (at most mostMs in all).
@@ -90,9 +80,8 @@ struct PtyChild {
   // What the child writes in the next ms milliseconds.
   std::string For(int ms) { return Read(ms, ms); }
   // The keys typed, then what comes until a quiet time.
-  std::string Key(std::string_view keys, int quietMs = 150) {
-    ssize_t ignored = write(Master, keys.data(), keys.size());
-    (void)ignored;
+  std::string Key(const std::string& keys, int quietMs = 150) {
+    SendToChild(Master, keys);
     return Drain(quietMs);
   }
   void Stop() {
@@ -108,23 +97,14 @@ struct PtyChild {
 
  private:
   std::string Read(int quietMs, int mostMs) {
-    std::string got;
+    size_t from = Output.size();
     int64_t start = NowMs(), last = start;
     while (NowMs() - last < quietMs && NowMs() - start < mostMs) {
-      pollfd p{Master, POLLIN, 0};
-      if (poll(&p, 1, 5) <= 0) continue;
-      char buffer[65536];
-      ssize_t n = read(Master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, size_t(n));
-      last = NowMs();
-      std::string seen = Unanswered + std::string(buffer, size_t(n));
-      for (size_t at = 0; (at = seen.find("\x1b[c", at)) != std::string::npos; at += 3) {
-        ssize_t ignored = write(Master, Answer.data(), Answer.size());
-        (void)ignored;
-      }
-      Unanswered = seen.substr(seen.size() - std::min<size_t>(seen.size(), 2));
+      long n = ReadFromChild(Master, 5, Output, Probe);
+      Probe.Sent = false;  // a terminal answers every request
+      if (n < 0) break;
+      if (n > 0) last = NowMs();
     }
-    return got;
+    return Output.substr(from);
   }
 };

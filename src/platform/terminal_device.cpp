@@ -71,10 +71,11 @@ struct Session {
   TextCell ShownText[TextRows][TextColumns];
   PaletteEntry ShownPalette[256];
   std::vector<uint8_t> ShownPixels;
-  int ShownCursor[3] = {};
+  int ShownCursorColumn = 0, ShownCursorRow = 0;
+  bool ShownCursorVisible = false;
   VideoMode ShownMode = VideoMode::Text;
-  std::string ShownStatus;
-  int ShownFollow[2] = {};
+  std::string ShownCaption;
+  int ShownFollowX = 0, ShownFollowY = 0;
   LiveView ShownLive;  // Shown: the view was drawn (there was room and a picture)
   std::terminate_handler PreviousTerminate = nullptr;
 };
@@ -310,7 +311,7 @@ WindowMetrics Window(const Session& s) {
 
 // Text mode: where the text screen and the live view go, and the view brought up to date where the
 // window has room for it.
-void RefreshLiveView(Session& s, Device& d) {
+void UpdateLiveLayout(Session& s, Device& d) {
   bool wanted = d.Mode == VideoMode::Text && s.Features.LiveView && LiveViewHook;
   s.Layout = LiveLayoutFor(s.Means, Window(s), wanted);
   if (s.Layout.Room) LiveViewHook(d.Live);
@@ -346,26 +347,26 @@ void RememberLiveView(Session& s, const Device& d) {
 
 bool Unchanged(const Session& s, const Device& d) {
   if (!s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height) return false;
-  if (d.Mode != s.ShownMode || d.CursorColumn != s.ShownCursor[0] || d.CursorRow != s.ShownCursor[1] ||
-      int(d.CursorVisible) != s.ShownCursor[2] || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0)
+  if (d.Mode != s.ShownMode || d.CursorColumn != s.ShownCursorColumn || d.CursorRow != s.ShownCursorRow ||
+      d.CursorVisible != s.ShownCursorVisible || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0)
     return false;
   if (d.Mode == VideoMode::Graphics)
     return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0 &&
-           d.StatusLine == s.ShownStatus && d.FollowX == s.ShownFollow[0] && d.FollowY == s.ShownFollow[1];
+           d.GraphicsCaption == s.ShownCaption && d.FollowX == s.ShownFollowX && d.FollowY == s.ShownFollowY;
   return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0 && SameLiveView(s, d);
 }
 
 void Remember(Session& s, const Device& d) {
   s.ShownMode = d.Mode;
-  s.ShownCursor[0] = d.CursorColumn;
-  s.ShownCursor[1] = d.CursorRow;
-  s.ShownCursor[2] = d.CursorVisible;
+  s.ShownCursorColumn = d.CursorColumn;
+  s.ShownCursorRow = d.CursorRow;
+  s.ShownCursorVisible = d.CursorVisible;
   std::memcpy(s.ShownPalette, d.Palette, sizeof d.Palette);
   if (d.Mode == VideoMode::Graphics) {
     s.ShownPixels.assign(d.Pixels, d.Pixels + sizeof d.Pixels);
-    s.ShownStatus = d.StatusLine;
-    s.ShownFollow[0] = d.FollowX;
-    s.ShownFollow[1] = d.FollowY;
+    s.ShownCaption = d.GraphicsCaption;
+    s.ShownFollowX = d.FollowX;
+    s.ShownFollowY = d.FollowY;
   } else {
     std::memcpy(s.ShownText, d.Text, sizeof d.Text);
     RememberLiveView(s, d);
@@ -379,7 +380,7 @@ std::string GraphicsFrame(Session& s, const Device& d) {
   WindowMetrics window = Window(s);
   GraphicsGeometry g = GraphicsGeometryFor(s.Means, window, d.FollowX, d.FollowY, s.Geometry);
   bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height;
-  std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.StatusLine, s.Options.Depth), s.Render, s.Options);
+  std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.GraphicsCaption, s.Options.Depth), s.Render, s.Options);
   s.Geometry = g;
   if (g.Means == GraphicsMeans::Blocks) return out;
   IndexedImage picture = ShownPicture(d.Pixels, g);
@@ -426,7 +427,7 @@ std::string TextFrame(Session& s, const Device& d) {
 void Present(Session& s, Device& d) {
   TakeLateReplies(s);
   FollowMode(s, d);
-  RefreshLiveView(s, d);
+  UpdateLiveLayout(s, d);
   s.NewModeSeenMs = -1;
   if (Unchanged(s, d)) return;
   std::string bytes = d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d) : TextFrame(s, d);
@@ -608,5 +609,5 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);
-  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow, s->Options.Depth));
+  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow));
 }

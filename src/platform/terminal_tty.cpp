@@ -122,6 +122,3 @@ void EmergencyRestore() {
 }
 
 void NoteModeOn(TerminalMode mode) { ModeOn[int(mode)] = 1; }
-void NoteModeOff(TerminalMode mode) { ModeOn[int(mode)] = 0; }
-
-bool TerminalTaken() { return Taken != 0; }

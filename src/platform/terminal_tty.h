@@ -20,14 +20,12 @@ void PushKittyKeyboard();
 void GiveBackTerminal();
 // The same, async-signal-safe, for the crash handlers and a second termination signal.
 void EmergencyRestore();
-bool TerminalTaken();
 
 // Modes the program may turn on after TakeTerminal. Whoever turns one on says so here, and the way
 // out turns off those that are on and no others. Synchronized output is on only within a frame, but
 // a frame cut short by a signal leaves it on.
 enum class TerminalMode : uint8_t { SynchronizedOutput, MouseButtons, MouseDrag, MouseMotion, MouseSgr, MousePixels };
 void NoteModeOn(TerminalMode mode);
-void NoteModeOff(TerminalMode mode);
 
 // write() until everything is out, through EINTR and a full pipe; gives up when the terminal is gone.
 void WriteAll(int fd, const char* data, size_t length);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 
 // The editor started in `dir` as a login shell starts a program: every disposition at its default and
 // nothing blocked, whatever the test run's parent ignores (Python ignores SIGPIPE and SIGXFSZ).

@@ -13,7 +13,7 @@
 #include "document/level_file.h"
 #include "document/records.h"
 #include "editor_pty.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/palette_png.h"
 #include "platform/terminal_bytes.h"
-#include "preview/png_reader.h"
+#include "tests/support/png_reader.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "kitty_screen.h"
 #include "platform/terminal_image.h"
 #include "platform/terminal_kitty.h"
+#include "tests/support/kitty_screen.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "emulated_terminal.h"
+#include "tests/support/emulated_terminal.h"
 #include "geometry_checks.h"
 #include "live_picture.h"
 #include "platform/scripted_device.h"

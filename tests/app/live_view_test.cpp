@@ -1,22 +1,21 @@
 // The live view beside the text screens: the picture the hook makes, its caption, and how a terminal
 // shows it (half-blocks read back through libvterm, kitty images decoded).
-#include "preview/live_view.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
+#include "app/live_view.h"
 #include "compiler/compiled_data.h"
-#include "console/console.h"
+#include "console/frame.h"
 #include "document/state.h"
-#include "platform/emulated_terminal.h"
-#include "platform/kitty_screen.h"
 #include "platform/terminal_bytes.h"
 #include "platform/terminal_kitty.h"
 #include "platform/terminal_live_view.h"
 #include "preview/renderer.h"
-#include "preview_fixture.h"
+#include "tests/support/emulated_terminal.h"
+#include "tests/support/kitty_screen.h"
+#include "tests/support/preview_fixture.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ struct LiveViewTest : PreviewTest {
     uint8_t current = State.CurrentLevel;
     State.CurrentLevel = uint8_t(n);
     ClearSurface(off);
-    RenderLevel(highlight, off);
+    RenderLevel(State.Document, State.CurrentLevel, highlight, off);
     State.CurrentLevel = current;
   }
 };
@@ -36,11 +35,11 @@ struct LiveViewTest : PreviewTest {
 TEST_F(LiveViewTest, ShowsTheLevelAskedForWithItsHighlightAndLeavesCurrentLevelAlone) {
   GoldenFourCategories();
   State.CurrentLevel = 1;
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_FALSE(view->Shown) << "nothing asked for";
 
   ShowLiveLevel(2, 3);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   ASSERT_TRUE(view->Shown);
   EXPECT_EQ(State.CurrentLevel, 1);
   Expected(2, 3);
@@ -54,38 +53,38 @@ TEST_F(LiveViewTest, ShowsTheLevelAskedForWithItsHighlightAndLeavesCurrentLevelA
 
   DrawScreenFrame();
   DrawHeading(PanelNone, "ANOTHER SCREEN");
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_FALSE(view->Shown) << "a heading empties the room";
 
   ShowLiveLevel(Header().LevelCount + 1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_FALSE(view->Shown) << "no such level";
   ShowLiveLevel(0);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_FALSE(view->Shown);
 }
 
 TEST_F(LiveViewTest, DrawnAgainOnlyWhenTheDocumentOrTheWishChanges) {
   GoldenFourCategories();
   ShowLiveLevel(1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   ASSERT_TRUE(view->Shown);
   view->Pixels[5] = 99;  // a mark that only a new drawing takes away
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_EQ(view->Pixels[5], 99);
 
   LevelAt(3).Description.Set("ANOTHER LEVEL CHANGED");  // not this level's picture, but the document
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_NE(view->Pixels[5], 99);
 
   view->Pixels[5] = 99;
   ShowLiveLevel(1, 1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_NE(view->Pixels[5], 99);
 
   view->Pixels[5] = 99;
   SetObject(LevelAt(1), 1, ObjLine, 10, 10, 60, 40);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   Expected(1, 1);
   EXPECT_TRUE(SamePixels(Picture(view->Pixels), Picture(off.Pixels)));
 }
@@ -93,14 +92,14 @@ TEST_F(LiveViewTest, DrawnAgainOnlyWhenTheDocumentOrTheWishChanges) {
 TEST_F(LiveViewTest, ThePartShownTakesInWhatLiesBeyondTheGrid) {
   GoldenTallField();
   ShowLiveLevel(1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   ASSERT_TRUE(view->Shown);
   EXPECT_EQ(view->Height, 200);  // the field goes on below row 191
   ResetState();
   MakeDocument(1, 0, 0, 0);
   SetObject(LevelAt(1), 1, ObjCircle, 250, 100, 30, 0);
   ShowLiveLevel(1);
-  RefreshLiveView(*view);
+  DrawLiveView(*view);
   EXPECT_EQ(view->Width, 281);  // out to column 280
   EXPECT_EQ(view->Height, 192);
   Expected(1, 0);
@@ -114,25 +113,24 @@ TEST_F(LiveViewTest, TheCaptionNamesTheLevelItsSizeAndTheMemoryLeft) {
   LevelAt(2).FieldWidth = 200;
   LevelAt(2).FieldHeight = 100;
   LevelFile before = State.Document;
-  int left = CalculatorMemory - CompiledDataBytes();
+  int left = 96000 - MeasureCompiledData(State.Document);
   struct Case {
     int level;
     std::string caption;
   };
+  auto bytes = [](int n) { return std::to_string(MeasureLevelRecordBytes(State.Document, n)); };
   const Case cases[] = {
-      {1, "LEVEL 1 SINGLEPLAYER  128X57  " + std::to_string(MeasureLevelRecordBytes(1))},  // no name yet
-      {2, "LEVEL 2 MULTIPLAYER 1  ARENA  200X100  " + std::to_string(MeasureLevelRecordBytes(2))},
+      {1, "LEVEL 1 SINGLEPLAYER  128X57  " + bytes(1)},  // no name yet
+      {2, "LEVEL 2 MULTIPLAYER 1  ARENA  200X100  " + bytes(2)},
       {3, "LEVEL 3 RACE 1  " + LevelAt(3).Name.Text() + "  " + std::to_string(LevelAt(3).FieldWidth) + "X" +
-              std::to_string(LevelAt(3).FieldHeight) + "  " + std::to_string(MeasureLevelRecordBytes(3))},
+              std::to_string(LevelAt(3).FieldHeight) + "  " + bytes(3)},
       {4, "LEVEL 4 CTF 1  " + LevelAt(4).Name.Text() + "  " + std::to_string(LevelAt(4).FieldWidth) + "X" +
-              std::to_string(LevelAt(4).FieldHeight) + "  " + std::to_string(MeasureLevelRecordBytes(4))},
+              std::to_string(LevelAt(4).FieldHeight) + "  " + bytes(4)},
   };
   for (const Case& c : cases)
     EXPECT_EQ(LiveCaption(c.level), c.caption + " BYTES, " + std::to_string(left) + " FREE");
-  // Measuring leaves the document as it is (the end routine is not rebuilt), and agrees with what
-  // the main menu and the compiler measure.
+  // Measuring leaves the document as it is (the end routine is not rebuilt).
   EXPECT_EQ(std::memcmp(&before, &State.Document, sizeof before), 0);
-  EXPECT_EQ(CompiledDataBytes(), MeasureCompiledData());
 }
 
 // --- as a terminal shows it ---
@@ -170,7 +168,7 @@ TEST_F(LiveViewTest, HalfBlocksReadBackThroughAnEmulatorAreRenderLevelsPictureSh
   for (int n : {1, 4}) {
     SCOPED_TRACE(n);
     ShowLiveLevel(n, 2);
-    RefreshLiveView(device.Live);
+    DrawLiveView(device.Live);
     Expected(n, 2);
     for (WindowMetrics window : {WindowMetrics{160, 25}, WindowMetrics{100, 60}, WindowMetrics{340, 110}}) {
       SCOPED_TRACE(window.Columns);
@@ -216,7 +214,7 @@ std::vector<uint8_t> ExpectedRgb(const Surface& picture, const PaletteEntry pale
 TEST_F(LiveViewTest, AKittyImagePlacedThenEditedIsRenderLevelsPictureAfterEveryAnswer) {
   GoldenFourCategories();
   ShowLiveLevel(2, 1);
-  RefreshLiveView(device.Live);
+  DrawLiveView(device.Live);
   WindowMetrics window{200, 50, 9, 18};
   Shown s = Compose(device, GraphicsMeans::Kitty, window);
   const GraphicsGeometry& g = s.View;
@@ -238,7 +236,7 @@ TEST_F(LiveViewTest, AKittyImagePlacedThenEditedIsRenderLevelsPictureAfterEveryA
                   +[](Level& l) { l.BallCount = 1, l.Balls[1] = BouncyBall{90, 30, 0}; }};
   for (auto answer : answers) {
     answer(lv);
-    RefreshLiveView(device.Live);
+    DrawLiveView(device.Live);
     IndexedImage next = ShownPicture(device.Live.Pixels, g);
     std::vector<PixelRect> rects = ChangedRectangles(shown, next);
     std::string edit = KittyEditImage(next, device.Live.Palette, g, rects, KittyLiveImageId);

@@ -9,8 +9,8 @@
 
 #include "document/state.h"
 #include "preview/surface.h"
-#include "support/documents.h"
-#include "support/screen.h"
+#include "tests/support/documents.h"
+#include "tests/support/screen.h"
 
 constexpr int Guard = 4096;
 constexpr uint8_t GuardByte = 0xA5;

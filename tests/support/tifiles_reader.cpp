@@ -4,7 +4,11 @@
 #include <tifiles.h>
 #undef restrict
 
-#include "compiler_fixture.h"
+#include "tests/support/tifiles_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/documents.h"
 
 namespace {
 

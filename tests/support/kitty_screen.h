@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "preview/png_reader.h"
+#include "tests/support/png_reader.h"
 
 struct KittyScreen {
   struct Image {

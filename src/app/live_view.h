@@ -8,11 +8,8 @@
 
 // Set as LiveViewHook: level State.LiveLevel with object State.LiveHighlight on top, drawn again only
 // when the document or the wish changed; an empty room when no level of the file is asked for.
-void RefreshLiveView(LiveView& view);
+void DrawLiveView(LiveView& view);
 
 // The caption of level n: its number, category (and number within it) and name, its field size, its
 // compiled record's bytes and what the whole compiled file leaves of the calculator's user memory.
 std::string LiveCaption(int n);
-
-// The calculator's user memory in bytes.
-constexpr int CalculatorMemory = 96000;

@@ -2,8 +2,8 @@
 // screens must behave and show exactly as without it, and every test's screens are checked beside
 // the view (SameTextWithLiveView, at the end of each ScriptedScreenTest).
 #include "platform/device.h"
-#include "preview/live_view.h"
+#include "app/live_view.h"
 
 namespace {
-const bool LiveViewOn = (LiveViewHook = RefreshLiveView, true);
+const bool LiveViewOn = (LiveViewHook = DrawLiveView, true);
 }

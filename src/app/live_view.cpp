@@ -1,12 +1,18 @@
-#include "preview/live_view.h"
+#include "app/live_view.h"
 
 #include <algorithm>
 
 #include "compiler/compiled_data.h"
+#include "compiler/format.h"
 #include "console/console.h"
+#include "console/text.h"
 #include "document/state.h"
+#include "platform/terminal_live_view.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
+
+// The device keeps room for a picture of the level grid.
+static_assert(LiveRoomWidth == LevelGridWidth && LiveRoomHeight == LevelGridHeight);
 
 namespace {
 
@@ -22,7 +28,7 @@ std::string SourceOfPicture() {
 // The part of the surface shown: the grid's 256 x 192 pixels, and whatever the level has beyond them
 // (a circle over the right edge, a field taller than the grid).
 void MeasureExtent(LiveView& view) {
-  int width = 256, height = 192;
+  int width = LevelGridWidth, height = LevelGridHeight;
   for (int y = 0; y < GraphicsHeight; ++y)
     for (int x = 0; x < GraphicsWidth; ++x)
       if (view.Pixels[y * GraphicsWidth + x] != 0) {
@@ -43,12 +49,12 @@ std::string LiveCaption(int n) {
   if (category != LevelCategory::Singleplayer) caption += " " + IntToStr(NumberWithinCategory(h, n));
   if (lv.Name.Size() > 0) caption += "  " + lv.Name.Text();
   caption += "  " + IntToStr(lv.FieldWidth) + "X" + IntToStr(lv.FieldHeight);
-  caption += "  " + IntToStr(MeasureLevelRecordBytes(n)) + " BYTES, " +
-             IntToStr(CalculatorMemory - CompiledDataBytes()) + " FREE";
+  caption += "  " + IntToStr(MeasureLevelRecordBytes(State.Document, n)) + " BYTES, " +
+             IntToStr(FreeMemory(MeasureCompiledData(State.Document))) + " FREE";
   return caption;
 }
 
-void RefreshLiveView(LiveView& view) {
+void DrawLiveView(LiveView& view) {
   int n = State.LiveLevel;
   if (n < 1 || n > Header().LevelCount || n > MaxLevels) {
     view.Shown = false;
@@ -57,14 +63,10 @@ void RefreshLiveView(LiveView& view) {
   }
   std::string source = SourceOfPicture();
   if (view.Shown && source == view.Source) return;
-  // RenderLevel draws CurrentLevel: the level asked for stands in for it while the picture is drawn.
-  uint8_t current = State.CurrentLevel;
-  State.CurrentLevel = uint8_t(n);
   Surface surface{view.Pixels};
   ClearSurface(surface);
-  RenderLevel(State.LiveHighlight, surface);
+  RenderLevel(State.Document, n, State.LiveHighlight, surface);
   view.Caption = LiveCaption(n);
-  State.CurrentLevel = current;
   PreviewPaletteColours(view.Palette);
   MeasureExtent(view);
   view.Shown = true;

@@ -6,19 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "emulated_terminal.h"
+#include "tests/support/child_pty.h"
+#include "tests/support/emulated_terminal.h"
 
 struct PtyTerminal {
   int master = -1;
@@ -26,12 +25,11 @@ struct PtyTerminal {
   int width, height;
   EmulatedTerminal screen;
   std::string output;
-  termios initial{};        // the modes the program found
-  std::string probeAnswer;  // sent once the program asks what the terminal is (ESC [ c); empty: never
-  bool answered = false;
+  termios initial{};  // the modes the program found
+  ProbeAnswer probe;
 
   PtyTerminal(int columns, int rows, std::string answer, const std::function<void()>& startChild)
-      : width(columns), height(rows), screen(columns, rows), probeAnswer(std::move(answer)) {
+      : width(columns), height(rows), screen(columns, rows), probe{std::move(answer)} {
     int m, s;
     openpty(&m, &s, nullptr, nullptr, nullptr);  // the kernel's defaults: cooked mode with echo
     tcgetattr(s, &initial);
@@ -40,11 +38,7 @@ struct PtyTerminal {
     winsize ws{};
     ws.ws_col = uint16_t(columns);
     ws.ws_row = uint16_t(rows);
-    child = forkpty(&master, nullptr, &initial, &ws);
-    if (child == 0) {
-      startChild();
-      _exit(127);
-    }
+    child = StartOnPty(master, &ws, &initial, startChild);
     fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   }
   ~PtyTerminal() {
@@ -58,30 +52,15 @@ struct PtyTerminal {
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
-  static int64_t Now() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return int64_t(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-  }
-
   // Reads what the program wrote, for up to `ms`; answers the probe when it comes.
   void Pump(int ms) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, ms) <= 0) return;
-    char buffer[8192];
-    ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) return;
-    output.append(buffer, size_t(n));
-    screen.Feed(std::string(buffer, size_t(n)));
-    if (!probeAnswer.empty() && !answered && output.find("\x1b[c") != std::string::npos) {
-      answered = true;
-      Send(probeAnswer);
-    }
+    long n = ReadFromChild(master, ms, output, probe);
+    if (n > 0) screen.Feed(output.substr(output.size() - size_t(n)));
   }
   bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
-    int64_t end = Now() + ms;
+    int64_t end = NowMs() + ms;
     while (!done()) {
-      if (Now() > end) return false;
+      if (NowMs() > end) return false;
       Pump(20);
     }
     return true;
@@ -99,10 +78,7 @@ struct PtyTerminal {
     return false;
   }
   // Keys typed, or a terminal's replies.
-  void Send(const std::string& bytes) const {
-    ssize_t n = write(master, bytes.data(), bytes.size());
-    EXPECT_EQ(n, ssize_t(bytes.size()));
-  }
+  void Send(const std::string& bytes) const { EXPECT_TRUE(SendToChild(master, bytes)); }
 
   // To the terminal's foreground process group, as its own keys signal it; once nothing holds the
   // terminal there is no group, and kill(0) would signal the test run itself.
@@ -120,7 +96,7 @@ struct PtyTerminal {
 
   // The child's exit code (-100 - the signal that killed it), or -1 when it still runs after `ms`.
   int Wait(int ms = 10000) {
-    int64_t end = Now() + ms;
+    int64_t end = NowMs() + ms;
     for (;;) {
       Pump(20);
       int status;
@@ -129,7 +105,7 @@ struct PtyTerminal {
         for (int i = 0; i < 5; ++i) Pump(20);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -100 - WTERMSIG(status);
       }
-      if (Now() > end) return -1;
+      if (NowMs() > end) return -1;
     }
   }
 
