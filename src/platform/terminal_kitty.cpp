@@ -49,7 +49,8 @@ std::string RgbPayload(const IndexedImage& picture, const PaletteEntry palette[2
   return Base64(packed.data(), size);
 }
 
-// One command with its payload split into chunks; `more` is what each later chunk's keys begin with.
+// One command with its payload split into chunks; `more` is what each later chunk's keys begin with
+// (kitty takes a later chunk with any key but m and q for a new command, and drops the one it ends).
 void AppendKittyCommand(std::string& out, const std::string& keys, const std::string& payload, const char* more) {
   for (size_t at = 0; at == 0 || at < payload.size(); at += ChunkSize) {
     bool last = at + ChunkSize >= payload.size();
@@ -95,7 +96,7 @@ std::string KittyEditImage(const IndexedImage& picture, const PaletteEntry palet
   for (const PixelRect& r : rects) {
     std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2" + KeyNumber("i", int(id)) + KeyNumber("x", r.X * zoom) +
                        KeyNumber("y", r.Y * zoom) + KeyNumber("s", r.Width * zoom) + KeyNumber("v", r.Height * zoom);
-    AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, r), "a=f,q=2,");
+    AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, r), "q=2,");
   }
   return out;
 }

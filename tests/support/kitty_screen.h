@@ -94,8 +94,8 @@ struct KittyScreen {
   void Command(const std::string& control, const std::string& payload) {
     auto keys = Keys(control);
     if (!PendingKeys.empty()) {
-      // A later chunk carries only m, q and (for frames) a=f.
-      for (auto& [k, v] : keys) EXPECT_TRUE(k == "m" || k == "q" || (k == "a" && v == "f")) << control;
+      // A later chunk carries only m and q: kitty takes any other key for a new command.
+      for (auto& [k, v] : keys) EXPECT_TRUE(k == "m" || k == "q") << control;
       PendingPayload += payload;
       if (keys["m"] == "1") return;
       std::string first = PendingKeys;
