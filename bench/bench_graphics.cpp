@@ -134,7 +134,9 @@ void PreviewBytes(benchmark::State& st) {
     afterKey += c.For(1000);
     key = afterKey.size();
     keyImages = ImageBytes(afterKey);
-    leaveImages = ImageBytes(c.Key("\x1b", 300));
+    while (c.Drain(20, 1000).empty()) {
+    }
+    leaveImages = ImageBytes(c.Key("\x1b", 300));  // just after a blink: what follows the key alone
   }
   Label(st, t);
   st.counters["open"] = double(open);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "platform/terminal_bytes.h"
@@ -24,12 +25,22 @@ void Chunk(std::string& png, const char type[5], const std::string& data) {
   Push32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
 }
 
-// The picture's colours, one palette entry each distinct colour, and each index's entry.
+// The PNG's palette, and each index's entry in it.
 struct Colours {
   std::vector<uint32_t> Rgb;
   uint8_t EntryOf[256] = {};
 };
 
+Colours EveryColour(const PaletteEntry palette[256]) {
+  Colours c;
+  for (int i = 0; i < 256; ++i) {
+    c.Rgb.push_back(EightBitRgb(palette[i]));
+    c.EntryOf[i] = uint8_t(i);
+  }
+  return c;
+}
+
+// One entry each distinct colour the picture uses.
 Colours UsedColours(const uint8_t* pixels, int width, int height, int stride, const PaletteEntry palette[256]) {
   bool used[256] = {};
   for (int y = 0; y < height; ++y)
@@ -60,9 +71,10 @@ void PackRow(uint8_t* out, const uint8_t* row, int width, int zoom, int bits, co
 }  // namespace
 
 std::string PalettePng(const uint8_t* pixels, int width, int height, int stride, const PaletteEntry palette[256],
-                       int zoom) {
+                       int zoom, PngPalette kept) {
   zoom = std::max(1, zoom);
-  const Colours colours = UsedColours(pixels, width, height, stride, palette);
+  const Colours colours =
+      kept == PngPalette::Every ? EveryColour(palette) : UsedColours(pixels, width, height, stride, palette);
   const int bits = BitsFor(colours.Rgb.size());
   const int outWidth = width * zoom, outHeight = height * zoom;
   const size_t rowBytes = size_t(CeilDiv(outWidth * bits, 8)) + 1;  // the filter byte first
@@ -83,8 +95,9 @@ std::string PalettePng(const uint8_t* pixels, int width, int height, int stride,
   }
   uLongf size = compressBound(uLong(raw.size()));
   std::string zlib(size, '\0');
+  // With room for the whole output, only its own memory can fail it, as the buffers above would.
   if (compress2(reinterpret_cast<Bytef*>(zlib.data()), &size, raw.data(), uLong(raw.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-    return {};
+    throw std::bad_alloc();
   zlib.resize(size);
 
   std::string header;

@@ -51,6 +51,7 @@ struct Session {
   int64_t LastPresentMs = -1000;
   int64_t LastInputMs = 0;
   int64_t NewModeSeenMs = -1;  // when a polling call first found a screen of the other mode
+  int64_t KeyTakenMs = -1000;  // when the program last took a key
   // The graphics screens: how they are shown, where the picture was, the image (kitty, sixel).
   GraphicsMeans Means = GraphicsMeans::Blocks;
   GraphicsGeometry Geometry;
@@ -456,13 +457,15 @@ bool HasKey(Session& s, const Device& d) {
   return !s.Keys.empty();
 }
 
-// When the next polling presentation is due: FrameIntervalMs after the last one, and after a polling
-// call first found a screen of the other mode (so that a screen's first picture is its finished one,
-// not the one from before it marked its object); on a graphics screen that has had no input since it
-// was last shown, BlinkIntervalMs after that.
+// When the next polling presentation is due: FrameIntervalMs after the last one, after a polling call
+// first found a screen of the other mode and after the program took a key (so that what is shown is
+// the screen the program has finished, not the one before it marked its object or acted on the key,
+// perhaps by leaving); on a graphics screen that has had no input since it was last shown,
+// BlinkIntervalMs after the last one.
 int64_t NextPresentMs(const Session& s, const Device& d) {
   bool quiet = d.Mode == VideoMode::Graphics && s.LastInputMs < s.LastPresentMs;
-  return std::max(s.LastPresentMs + (quiet ? BlinkIntervalMs : FrameIntervalMs), s.NewModeSeenMs + FrameIntervalMs);
+  return std::max({s.LastPresentMs + (quiet ? BlinkIntervalMs : FrameIntervalMs), s.NewModeSeenMs + FrameIntervalMs,
+                   s.KeyTakenMs + FrameIntervalMs});
 }
 
 // A polling presentation, when due. None on a graphics screen while a key waits to be read or is
@@ -558,6 +561,7 @@ uint8_t TerminalDevice::ReadKey() {
     if (HasKey(s, *this)) {
       uint8_t key = s.Keys.front();
       s.Keys.pop_front();
+      s.KeyTakenMs = NowMs();
       return key;
     }
     Present(s, *this);
