@@ -180,7 +180,8 @@ void WaitingCpu(benchmark::State& st) {
   st.counters["cpu_ms_per_s"] = used / IdleSeconds;
   st.counters["idle_bytes_per_s"] = double(bytes) / IdleSeconds;
 }
-BENCHMARK(WaitingCpu)->ArgsProduct({{0, 3, 6}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kSecond);
+// The placement screen (in one mode: its loop is the same in all) for comparison.
+BENCHMARK(WaitingCpu)->Args({0, 0})->ArgsProduct({{0, 3, 6}, {1, 2}})->Iterations(1)->Unit(benchmark::kSecond);
 
 // --- the encoders' own time for the whole picture ---
 
