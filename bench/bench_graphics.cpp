@@ -69,7 +69,11 @@ std::string AfterProbe(const std::string& out) {
 
 // Starts the program's screen on a pty as `t` answers, the walls level open, the mouse present or not.
 void Open(PtyChild& c, const Terminal& t, bool mouse, void (*screen)()) {
-  c.Start(t.Columns, t.Rows, t.Answer, [&] {
+  winsize ws{};
+  ws.ws_col = uint16_t(t.Columns);
+  ws.ws_row = uint16_t(t.Rows);
+  c.Probe.Answer = t.Answer;
+  c.Pid = StartOnPty(c.Master, &ws, nullptr, [&] {
     setenv("TUNNELIX_GRAPHICS", t.Means, 1);
     setenv("TERM", "xterm-256color", 1);
     unsetenv("TMUX");
@@ -80,7 +84,21 @@ void Open(PtyChild& c, const Terminal& t, bool mouse, void (*screen)()) {
     State.MousePresent = mouse && device.ResetMouse();
     screen();
     device.Close(1, 0);
+    _exit(0);
   });
+}
+
+// What the child writes until nothing has come for quietMs (at most mostMs), or in the next ms.
+std::string Drained(PtyChild& c, int quietMs, int mostMs = 10000) {
+  size_t from = c.Output.size();
+  c.Drain(quietMs, mostMs);
+  return c.Output.substr(from);
+}
+std::string During(PtyChild& c, int ms) { return Drained(c, ms, ms); }
+// Keys typed, and what they bring until a quiet time.
+std::string AfterKeys(PtyChild& c, const std::string& keys, int quietMs = 150) {
+  SendToChild(c.Master, keys);
+  return Drained(c, quietMs);
 }
 
 void Label(benchmark::State& st, const Terminal& t) { st.SetLabel(t.Label); }
@@ -95,15 +113,16 @@ void PlacementBytes(benchmark::State& st) {
   for (auto _ : st) {
     PtyChild c;
     Open(c, t, true, [] { PlaceObject(Object, EndPoint); });
-    open = AfterProbe(c.Drain(400)).size();
+    open = AfterProbe(Drained(c, 400)).size();
     steps = stepImages = most = 0;
     for (int i = 0; i < Steps; ++i) {
-      std::string step = c.Key(i % 2 ? "\x1b[D" : "\x1b[C");  // right and back
+      std::string step = AfterKeys(c, i % 2 ? "\x1b[D" : "\x1b[C");  // right and back
       steps += step.size();
       stepImages += ImageBytes(step);
       most = std::max(most, step.size());
     }
-    leave = c.Key("\r").size();  // accepted: back to the text screen
+    leave = AfterKeys(c, "\r").size();  // accepted: back to the text screen
+    c.End();
   }
   Label(st, t);
   st.counters["open"] = double(open);
@@ -123,20 +142,21 @@ void PreviewBytes(benchmark::State& st) {
   for (auto _ : st) {
     PtyChild still;
     Open(still, t, false, [] { PreviewLevel(Object); });
-    open = AfterProbe(still.Drain(400)).size();
-    still.Stop();
+    open = AfterProbe(Drained(still, 400)).size();
+    still.End();
 
     PtyChild c;
     Open(c, t, true, [] { PreviewLevel(Object); });
-    c.For(1500);  // opened, and the blink settled into its idle pace
-    idle = c.For(IdleMs).size();
-    std::string afterKey = c.Key("a", 0);
-    afterKey += c.For(1000);
+    During(c, 1500);  // opened, and the blink settled into its idle pace
+    idle = During(c, IdleMs).size();
+    std::string afterKey = AfterKeys(c, "a", 0);
+    afterKey += During(c, 1000);
     key = afterKey.size();
     keyImages = ImageBytes(afterKey);
-    while (c.Drain(20, 1000).empty()) {
+    while (Drained(c, 20, 1000).empty()) {
     }
-    leaveImages = ImageBytes(c.Key("\x1b", 300));  // just after a blink: what follows the key alone
+    leaveImages = ImageBytes(AfterKeys(c, "\x1b", 300));  // just after a blink: what follows the key alone
+    c.End();
   }
   Label(st, t);
   st.counters["open"] = double(open);
@@ -171,10 +191,11 @@ void WaitingCpu(benchmark::State& st) {
   for (auto _ : st) {
     PtyChild c;
     Open(c, t, true, screens[st.range(1)]);
-    c.For(2000);
+    During(c, 2000);
     double before = CpuMsOf(c.Pid);
-    bytes = c.For(IdleSeconds * 1000).size();
+    bytes = During(c, IdleSeconds * 1000).size();
     used = CpuMsOf(c.Pid) - before;
+    c.End();
   }
   st.SetLabel(std::string(t.Label) + names[st.range(1)]);
   st.counters["cpu_ms_per_s"] = used / IdleSeconds;

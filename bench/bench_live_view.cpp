@@ -5,7 +5,12 @@
 // never gates.
 #include <benchmark/benchmark.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/live_view.h"
@@ -35,8 +40,12 @@ struct Figures {
 };
 
 Figures Measure(const Mode& mode, bool live) {
+  winsize ws{};
+  ws.ws_col = uint16_t(mode.Columns);
+  ws.ws_row = uint16_t(mode.Rows);
   PtyChild c;
-  c.Start(mode.Columns, mode.Rows, mode.Answer, [&] {
+  c.Probe.Answer = mode.Answer;
+  c.Pid = StartOnPty(c.Master, &ws, nullptr, [&] {
     setenv("TUNNELIX_GRAPHICS", mode.Means, 1);
     setenv("TERM", "xterm-256color", 1);
     setenv("TUNNELIX_LIVE", live ? "on" : "off", 1);
@@ -51,16 +60,18 @@ Figures Measure(const Mode& mode, bool live) {
     } catch (...) {
     }
     device.Close(1, 0);
+    _exit(0);
   });
   Figures f;
-  f.Opening = c.Drain(800).size();
-  f.Marker = c.Key("\x1b[B").size();
+  f.Opening = c.Drain(800);
+  f.Marker = c.Key("\x1b[B");
   c.Key("\x1b[A");
-  c.Key("2");                          // the begin point's column: the prompt opens
-  c.Key("40");                         // typed
-  f.FirstAnswer = c.Key("\r").size();  // its row asked, the line moved in the picture
+  c.Key("2");                 // the begin point's column: the prompt opens
+  c.Key("40");                // typed
+  f.FirstAnswer = c.Key("\r");  // its row asked, the line moved in the picture
   c.Key("20");
-  f.SecondAnswer = c.Key("\r").size();  // the menu again, the line moved again
+  f.SecondAnswer = c.Key("\r");  // the menu again, the line moved again
+  c.End();
   return f;
 }
 

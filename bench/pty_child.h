@@ -1,6 +1,6 @@
-// The benchmarks' children on ptys of their own: one that measures itself (the parent plays the terminal,
-// answering the probe and pressing a key after a while; the child reports one figure through a pipe),
-// and one the parent drives key by key, reading what each brings.
+// A benchmark's child on a pty of its own, the parent playing its terminal: one that measures itself
+// (the parent answers the probe and presses a key after a while; the child reports one figure through
+// a pipe), and one that the benchmark types to and reads from (PtyChild).
 #pragma once
 
 #include <signal.h>
@@ -54,57 +54,40 @@ inline double MeasureOnPty(const winsize* size, const std::string& answer, int k
   return figure;
 }
 
-// A child on a pty of its own that the parent drives as a user would: it plays the terminal, answering
-// every device attributes request (each of the probe's bursts ends with one) with the answer, and
-// reads what the child writes after each key.
+// A child on a pty of its own (StartOnPty) that a benchmark types to and reads from, as its terminal.
 struct PtyChild {
   int Master = -1;
   pid_t Pid = -1;
   ProbeAnswer Probe;
-  std::string Output;  // all the child wrote
+  std::string Output;
+  int64_t LastByteMs = 0;  // when Drain last read something
 
-  // Runs `body` in a child on a pty of columns x rows cells; the child ends when body returns.
-  void Start(int columns, int rows, const std::string& answer, const std::function<void()>& body) {
-    Probe.Answer = answer;
-    winsize ws{};
-    ws.ws_col = uint16_t(columns);
-    ws.ws_row = uint16_t(rows);
-    Pid = StartOnPty(Master, &ws, nullptr, [&] {
-      body();
-      _exit(0);
-    });
-  }
-
-  // What the child writes until nothing has come for quietMs (at most mostMs in all).
-  std::string Drain(int quietMs, int mostMs = 10000) { return Read(quietMs, mostMs); }
-  // What the child writes in the next ms milliseconds.
-  std::string For(int ms) { return Read(ms, ms); }
-  // The keys typed, then what comes until a quiet time.
-  std::string Key(const std::string& keys, int quietMs = 150) {
-    SendToChild(Master, keys);
-    return Drain(quietMs);
-  }
-  void Stop() {
-    if (Pid > 0) {
-      kill(Pid, SIGKILL);
-      int status;
-      waitpid(Pid, &status, 0);
-    }
-    if (Master >= 0) close(Master);
-    Pid = Master = -1;
-  }
-  ~PtyChild() { Stop(); }
-
- private:
-  std::string Read(int quietMs, int mostMs) {
-    size_t from = Output.size();
-    int64_t start = NowMs(), last = start;
-    while (NowMs() - last < quietMs && NowMs() - start < mostMs) {
+  // Reads what comes until nothing has come for `quietMs` (and at most `mostMs` in all); returns the
+  // bytes read. Every device attributes request is answered, as a terminal answers each of the
+  // probe's bursts.
+  size_t Drain(int quietMs, int mostMs = 60000) {
+    size_t bytes = 0;
+    const int64_t start = NowMs();
+    LastByteMs = start;
+    while (NowMs() - LastByteMs < quietMs && NowMs() - start < mostMs) {
       long n = ReadFromChild(Master, 5, Output, Probe);
-      Probe.Sent = false;  // a terminal answers every request
+      Probe.Sent = false;
       if (n < 0) break;
-      if (n > 0) last = NowMs();
+      if (n == 0) continue;
+      bytes += size_t(n);
+      LastByteMs = NowMs();
     }
-    return Output.substr(from);
+    return bytes;
+  }
+  size_t Key(const char* keys) {
+    SendToChild(Master, keys);
+    return Drain(150);
+  }
+  // Ends the child and closes the terminal's end.
+  void End() {
+    kill(Pid, SIGKILL);
+    int status;
+    waitpid(Pid, &status, 0);
+    close(Master);
   }
 };

@@ -30,6 +30,7 @@ namespace {
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
 constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits in text mode
+constexpr int MinIdleWaitMs = 10;    // the idle work never makes a wait spin
 // A graphics screen with no input since it was last shown changes only by its blinking cursor: it is
 // shown at this pace, and a KeyPressed that finds nothing sleeps until then (or until input comes).
 constexpr int BlinkIntervalMs = 500;
@@ -51,7 +52,6 @@ struct Session {
   int64_t LastPresentMs = -1000;
   int64_t LastInputMs = 0;
   int64_t NewModeSeenMs = -1;  // when a polling call first found a screen of the other mode
-  int64_t KeyTakenMs = -1000;  // when the program last took a key
   // The graphics screens: how they are shown, where the picture was, the image (kitty, sixel).
   GraphicsMeans Means = GraphicsMeans::Blocks;
   GraphicsGeometry Geometry;
@@ -295,6 +295,13 @@ int WaitLimit(const Session& s, int wanted) {
   return wanted < 0 ? int(left) : int(std::min<int64_t>(wanted, left));
 }
 
+// The idle work, and how long the wait may last before it wants to run again (-1: until a key).
+int RunIdleHook() {
+  if (!IdleHook) return -1;
+  const int again = IdleHook();
+  return again < 0 ? -1 : std::max(again, MinIdleWaitMs);
+}
+
 // --- output ---
 
 bool TextTooSmall(const Session& s, const Device& d) {
@@ -465,7 +472,7 @@ bool HasKey(Session& s, const Device& d) {
 int64_t NextPresentMs(const Session& s, const Device& d) {
   bool quiet = d.Mode == VideoMode::Graphics && s.LastInputMs < s.LastPresentMs;
   return std::max({s.LastPresentMs + (quiet ? BlinkIntervalMs : FrameIntervalMs), s.NewModeSeenMs + FrameIntervalMs,
-                   s.KeyTakenMs + FrameIntervalMs});
+                   d.LastKeyMs + FrameIntervalMs});
 }
 
 // A polling presentation, when due. None on a graphics screen while a key waits to be read or is
@@ -547,9 +554,12 @@ bool TerminalDevice::KeyPressed() {
   ServiceSignals(s);
   ReadInput(s, 0);
   if (HasKey(s, *this)) return true;
+  const int idle = s.Keys.empty() ? RunIdleHook() : -1;
   PresentSoon(s, *this);
-  // A graphics screen polling with nothing new to show sleeps until its next blink or input.
-  ReadInput(s, WaitLimit(s, Mode == VideoMode::Graphics ? UntilPresentMs(s, *this, BlinkIntervalMs) : KeyPollMs));
+  // A graphics screen polling with nothing new to show sleeps until its next blink, the idle work
+  // or input.
+  int wait = Mode == VideoMode::Graphics ? UntilPresentMs(s, *this, BlinkIntervalMs) : KeyPollMs;
+  ReadInput(s, WaitLimit(s, idle < 0 ? wait : std::min(wait, idle)));
   ServiceSignals(s);
   return HasKey(s, *this);
 }
@@ -561,11 +571,12 @@ uint8_t TerminalDevice::ReadKey() {
     if (HasKey(s, *this)) {
       uint8_t key = s.Keys.front();
       s.Keys.pop_front();
-      s.KeyTakenMs = NowMs();
+      LastKeyMs = NowMs();
       return key;
     }
+    const int idle = s.Keys.empty() ? RunIdleHook() : -1;
     Present(s, *this);
-    ReadInput(s, WaitLimit(s, -1));
+    ReadInput(s, WaitLimit(s, idle));
   }
 }
 
@@ -604,6 +615,8 @@ void TerminalDevice::Delay(int milliseconds) {
     ReadInput(s, WaitLimit(s, UntilPresentMs(s, *this, int(end - now))));
   }
 }
+
+int64_t TerminalDevice::NowMs() { return ::NowMs(); }
 
 void TerminalDevice::Close(int firstRow, int lastRow) {
   Session* s = Current;
