@@ -121,7 +121,7 @@ void PlacementBytes(benchmark::State& st) {
       stepImages += ImageBytes(step);
       most = std::max(most, step.size());
     }
-    leave = AfterKeys(c, "\r").size();  // accepted: back to the text screen
+    leave = ImageBytes(AfterKeys(c, "\r"));  // accepted: the picture is left, none is sent
     c.End();
   }
   Label(st, t);
@@ -129,7 +129,7 @@ void PlacementBytes(benchmark::State& st) {
   st.counters["step"] = double(steps) / Steps;
   st.counters["step_image"] = double(stepImages) / Steps;
   st.counters["step_most"] = double(most);
-  st.counters["leave"] = double(leave);
+  st.counters["leave_image"] = double(leave);
 }
 BENCHMARK(PlacementBytes)->DenseRange(0, int(std::size(Terminals)) - 1)->Iterations(1)->Unit(benchmark::kSecond);
 
