@@ -29,16 +29,12 @@ namespace {
 
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
-constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits
-constexpr int IdleMousePollMs = 50;  // how long a mouse reading waits once no input came for a while
+constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits in text mode
 constexpr size_t MaxButtonChanges = 64;  // a program that stopped reading the mouse loses the later ones
 constexpr int MinIdleWaitMs = 10;    // the idle work never makes a wait spin
-// A sixel image is sent whole: at most about 30 a second. And a graphics screen that has had no input
-// for a while (only the blinking mouse cursor changes) is shown a few times a second; in sixel not at
-// all, as each blink would be a whole image and the terminal's own pointer shows where the mouse is.
-constexpr int SixelIntervalMs = 33;
-constexpr int IdleAfterMs = 500;
-constexpr int IdleFrameIntervalMs = 200;
+// A graphics screen with no input since it was last shown changes only by its blinking cursor: it is
+// shown at this pace, and a KeyPressed that finds nothing sleeps until then (or until input comes).
+constexpr int BlinkIntervalMs = 500;
 constexpr char MouseOn[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";  // hover too: the cursor follows it
 constexpr char MouseOff[] = "\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 constexpr char PixelMouseOn[] = "\x1b[?1016h";
@@ -56,12 +52,11 @@ struct Session {
   int CellWidth = 0, CellHeight = 0;  // pixels, 0 when unknown
   int64_t LastPresentMs = -1000;
   int64_t LastInputMs = 0;
+  int64_t NewModeSeenMs = -1;  // when a polling call first found a screen of the other mode
   // The graphics screens: how they are shown, where the picture was, the image (kitty, sixel).
   GraphicsMeans Means = GraphicsMeans::Blocks;
   GraphicsGeometry Geometry;
   ShownImage Image{KittyImageId};
-  bool ImagePending = false;  // sixel: a change waits for its turn
-  int64_t LastImageMs = -1000;
   // The live view beside the text screen: whether the window has room for it now, and its image.
   LiveLayout Layout;
   ShownImage LiveImage{KittyLiveImageId};
@@ -73,7 +68,6 @@ struct Session {
   // Each press and release, with where it happened, read in turn before the pointer's later moves: a
   // click or a drag whose reports came in one read is still a press, then a release.
   std::deque<MouseState> ButtonChanges;
-  bool MouseNews = false;  // a report came since the last reading
   // The memory as last presented, so that an unchanged screen costs a comparison, not a frame.
   TextCell ShownText[TextRows][TextColumns];
   PaletteEntry ShownPalette[256];
@@ -216,7 +210,6 @@ void TakeMouseReports(Session& s) {
     if (!s.MouseReporting || r.Button >= 64) continue;
     int x = s.PixelMouse ? r.X : r.X - 1, y = s.PixelMouse ? r.Y : r.Y - 1;
     MouseToSurface(s.Geometry, x, y, s.PixelMouse, s.Mouse.X, s.Mouse.Y);
-    s.MouseNews = true;
     if (!r.Motion) {
       int bit = r.Button == 0 ? 1 : r.Button == 2 ? 2 : r.Button == 1 ? 4 : 0;
       s.Mouse.Buttons = r.Released ? s.Mouse.Buttons & ~bit : s.Mouse.Buttons | bit;
@@ -377,28 +370,17 @@ void Remember(Session& s, const Device& d) {
 
 // The graphics screen: the cells (half-blocks, or blank under an image) and the status line through
 // the text renderer, then the image: placed whole where the terminal lost it or the geometry changed,
-// else (kitty) only the changed rectangles or (sixel) whole again, at most SixelIntervalMs apart
-// unless `waiting` (a blocking read follows).
-std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
+// else only what changed (kitty frame edits, small sixel images of the changed cells).
+std::string GraphicsFrame(Session& s, const Device& d) {
   WindowMetrics window = Window(s);
   GraphicsGeometry g = GraphicsGeometryFor(s.Means, window, d.FollowX, d.FollowY, s.Geometry);
   bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height;
   std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.GraphicsCaption, s.Options.Depth), s.Render, s.Options);
   s.Geometry = g;
-  s.ImagePending = false;
   if (g.Means == GraphicsMeans::Blocks) return out;
   IndexedImage picture = ShownPicture(d.Pixels, g, d.ShrinkRank);
   ImageChange change = ImageChangeFor(s.Image, picture, d.Palette, g, lost);
   if (change == ImageChange::None) return out;
-  if (g.Means == GraphicsMeans::Sixel) {
-    if (change == ImageChange::Edit && !lost && !waiting && NowMs() - s.LastImageMs < SixelIntervalMs) {
-      s.ImagePending = true;  // shown on a later pass; the memory does not count as shown yet
-      s.ShownPixels.clear();
-      return out;
-    }
-    change = ImageChange::Whole;
-    s.LastImageMs = NowMs();
-  }
   out += ShowImage(s.Image, change, std::move(picture), d.Palette, g, s.Features.SixelRegisters);
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
   return out;
@@ -437,22 +419,17 @@ std::string TextFrame(Session& s, const Device& d) {
   return out;
 }
 
-void Present(Session& s, Device& d, bool waiting = true) {
+void Present(Session& s, Device& d) {
   TakeLateReplies(s);
   FollowMode(s, d);
   UpdateLiveLayout(s, d);
+  s.NewModeSeenMs = -1;
   if (Unchanged(s, d)) return;
-  std::string bytes = d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d, waiting) : TextFrame(s, d);
-  if (!s.ImagePending) Remember(s, d);
+  std::string bytes = d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d) : TextFrame(s, d);
+  Remember(s, d);
   if (bytes.empty()) return;
   WriteAll(TerminalOutputFd, bytes);
   s.LastPresentMs = NowMs();
-}
-
-void PresentSoon(Session& s, Device& d) {
-  bool idle = d.Mode == VideoMode::Graphics && NowMs() - s.LastInputMs >= IdleAfterMs;
-  if (idle && s.Means == GraphicsMeans::Sixel && s.Image.Shown && s.Render.Valid) return;
-  if (NowMs() - s.LastPresentMs >= (idle ? IdleFrameIntervalMs : FrameIntervalMs)) Present(s, d, false);
 }
 
 // A paste is given its reader when the program comes to it, so that keys typed before it (an
@@ -472,6 +449,33 @@ bool HasKey(Session& s, const Device& d) {
   if (TextTooSmall(s, d)) return false;
   TakePastes(s, d);
   return !s.Keys.empty();
+}
+
+// When the next polling presentation is due: FrameIntervalMs after the last one, after a polling call
+// first found a screen of the other mode and after the program took a key (so that what is shown is
+// the screen the program has finished, not the one before it marked its object or acted on the key,
+// perhaps by leaving); on a graphics screen that has had no input since it was last shown,
+// BlinkIntervalMs after the last one.
+int64_t NextPresentMs(const Session& s, const Device& d) {
+  bool quiet = d.Mode == VideoMode::Graphics && s.LastInputMs < s.LastPresentMs;
+  return std::max({s.LastPresentMs + (quiet ? BlinkIntervalMs : FrameIntervalMs), s.NewModeSeenMs + FrameIntervalMs,
+                   d.LastKeyMs + FrameIntervalMs});
+}
+
+// A polling presentation, when due. None on a graphics screen while a key waits to be read or is
+// still arriving (a lone Esc waits out its delay): the program is about to act on it, and the
+// picture may be erased the moment it has been sent.
+void PresentSoon(Session& s, Device& d) {
+  if (d.Mode != s.ShownMode && s.NewModeSeenMs < 0) s.NewModeSeenMs = NowMs();
+  if (d.Mode == VideoMode::Graphics && (HasKey(s, d) || KeyDecoderDeadline(s.Decoder) >= 0)) return;
+  if (NowMs() >= NextPresentMs(s, d)) Present(s, d);
+}
+
+// How long a polling call may wait for input after PresentSoon, at most `wanted` ms: until the next
+// presentation is due, or all of it where that one found nothing to show.
+int UntilPresentMs(const Session& s, const Device& d, int wanted) {
+  int64_t left = NextPresentMs(s, d) - NowMs();
+  return left <= 0 ? wanted : int(std::min<int64_t>(left, wanted));
 }
 
 // One burst of queries, then the replies until the device attributes came or the time is up.
@@ -537,9 +541,12 @@ bool TerminalDevice::KeyPressed() {
   ServiceSignals(s);
   ReadInput(s, 0);
   if (HasKey(s, *this)) return true;
-  if (s.Keys.empty()) RunIdleHook();
+  const int idle = s.Keys.empty() ? RunIdleHook() : -1;
   PresentSoon(s, *this);
-  ReadInput(s, WaitLimit(s, KeyPollMs));
+  // A graphics screen polling with nothing new to show sleeps until its next blink, the idle work
+  // or input.
+  int wait = Mode == VideoMode::Graphics ? UntilPresentMs(s, *this, BlinkIntervalMs) : KeyPollMs;
+  ReadInput(s, WaitLimit(s, idle < 0 ? wait : std::min(wait, idle)));
   ServiceSignals(s);
   return HasKey(s, *this);
 }
@@ -571,14 +578,6 @@ MouseState TerminalDevice::ReadMouse() {
   FollowMode(s, *this);
   ReadInput(s, 0);
   PresentSoon(s, *this);
-  // Nothing new: wait a little for something, as KeyPressed does, and longer once nothing has come
-  // for a while (input ends the wait at once), so that a screen polling the mouse costs next to no CPU.
-  if (!s.MouseNews && s.ButtonChanges.empty() && !HasKey(s, *this)) {
-    bool idle = NowMs() - s.LastInputMs >= IdleAfterMs;
-    ReadInput(s, WaitLimit(s, idle ? IdleMousePollMs : KeyPollMs));
-    ServiceSignals(s);
-  }
-  s.MouseNews = false;
   if (s.ButtonChanges.empty()) return s.Mouse;
   MouseState reading = s.ButtonChanges.front();
   s.ButtonChanges.pop_front();
@@ -601,10 +600,7 @@ void TerminalDevice::Delay(int milliseconds) {
     PresentSoon(s, *this);
     int64_t now = NowMs();
     if (now >= end) break;
-    int64_t wait = end - now;
-    int64_t sinceFrame = now - s.LastPresentMs;
-    if (sinceFrame < FrameIntervalMs) wait = std::min<int64_t>(wait, FrameIntervalMs - sinceFrame);
-    ReadInput(s, WaitLimit(s, int(wait)));
+    ReadInput(s, WaitLimit(s, UntilPresentMs(s, *this, int(end - now))));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/palette_png.h"
 #include "platform/terminal_bytes.h"
 
 namespace {
@@ -80,13 +81,11 @@ std::string KeyNumber(const char* key, int n) {
 
 std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
                             uint32_t id) {
-  const int zoom = std::max(1, g.Zoom);
+  std::string png = PalettePng(picture.Pixels.data(), picture.Width, picture.Height, picture.Width, palette, g.Zoom);
   std::string out;
   AppendCursorTo(out, g.Column, g.Row);
-  std::string keys = "a=T,f=24,o=z,q=2,C=1" + KeyNumber("i", int(id)) + KeyNumber("s", picture.Width * zoom) +
-                     KeyNumber("v", picture.Height * zoom);
-  AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, PixelRect{0, 0, picture.Width, picture.Height}),
-                     "q=2,");
+  AppendKittyCommand(out, "a=T,f=100,q=2,C=1" + KeyNumber("i", int(id)),
+                     Base64(reinterpret_cast<const uint8_t*>(png.data()), png.size()), "q=2,");
   return out;
 }
 

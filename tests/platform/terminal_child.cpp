@@ -93,8 +93,8 @@ std::string Hook(int sig) {
   if (std::strcmp(scenario, "graphics") == 0) {
     // A graphics screen: a picture and a status line until a key other than "s" (which sets the
     // pointer's position to (50,230), below the picture) or "f" (which has the view follow (200,150)),
-    // then the text screen again; the mouse, read on the way, is written back as text, and read once
-    // more on the text screen.
+    // then the text screen again; the mouse, read on the way, is written back as text (and read once
+    // more on the text screen), and a left click on the picture draws a white pixel.
     device.ReadKey();
     device.SetGraphicsMode();
     device.SetPaletteEntry(22, 63, 63, 63);
@@ -109,6 +109,8 @@ std::string Hook(int sig) {
       }
       MouseState m = device.ReadMouse();
       device.GraphicsCaption = "MOUSE " + std::to_string(m.X) + "," + std::to_string(m.Y) + " " + std::to_string(m.Buttons);
+      if ((m.Buttons & 1) && m.X >= 0 && m.X < GraphicsWidth && m.Y >= 0 && m.Y < GraphicsHeight)
+        device.Pixels[m.Y * GraphicsWidth + m.X] = 22;
     }
     device.SetTextMode();
     PutFrame(device);
