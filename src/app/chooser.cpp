@@ -12,6 +12,7 @@
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/device.h"
+#include "platform/files.h"
 
 namespace {
 // The chooser opens a listed file as its stem + ".LVL" and saves it back under that name, so only
@@ -37,11 +38,20 @@ std::string PromptFileName(std::string_view caption, std::string_view hint) {
   }
 }
 
+// What a run killed in the middle of a write (kill -9, a power cut) left of the files it writes
+// beside the working file: their temporary files.
+void RemoveStaleTemporaryFilesOf(const std::string& name) {
+  for (const char* extension : {".LVL", ".SAV", ".86S"}) RemoveStaleTemporaryFiles(name + extension);
+}
+
 // Loads FileName; on failure writes the report at the cursor. At start-up a failure ends the
 // program; later the open document and its name stay as they were.
 bool OpenChosenFile(const std::string& previousName, bool firstTime) {
   LoadOutcome outcome = LoadLevelFile();
-  if (outcome.Result == LoadResult::Ok) return true;
+  if (outcome.Result == LoadResult::Ok) {
+    RemoveStaleTemporaryFilesOf(State.FileName.Text());
+    return true;
+  }
   int lines = WriteLoadReport(outcome);
   if (firstTime) EndAfterReport(0, lines);
   State.FileName.Set(previousName);  // before the wait: a signal copy then goes under the open name

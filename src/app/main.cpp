@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   IgnoreWriteSignals();
-  TerminationHook = SaveCopyOnSignal;
+  RescueCopyHook = KeepRescueCopyOfDocument;
   LiveViewHook = RefreshLiveView;
   TerminalDevice device;
   SetDevice(&device);

@@ -8,6 +8,7 @@
 #include "editors/main_menu.h"
 #include "platform/device.h"
 #include "platform/files.h"
+#include "platform/rescue_copy.h"
 
 namespace {
 void StartUp() {
@@ -65,13 +66,11 @@ int RunTunnelix(const std::string& fileName) {
   }
 }
 
-std::string SaveCopyOnSignal(int) {
+void KeepRescueCopyOfDocument() {
   // LoadedFileSize is set only by a successful load: before that there is nothing of the user's.
-  if (State.LoadedFileSize == 0) return "";
-  std::string path = State.FileName.Text() + ".SAV";
-  int error = SaveLevelFileTo(path, State.Document, WriteTarget::Derived);
-  std::string shown = PrintableName(path);
-  if (error != 0)
-    return "tunnelix: could not write the open document to " + shown + " (error " + std::to_string(error) + ")";
-  return "tunnelix: the open document was written to " + shown;
+  if (State.LoadedFileSize == 0) {
+    KeepRescueCopy({}, {});
+    return;
+  }
+  KeepRescueCopy(State.FileName.Text() + ".SAV", LevelFileBytes(State.Document));
 }

@@ -27,8 +27,9 @@ bool LevelFileExists(const std::string& name);
 // by name, at most `limit`.
 std::vector<std::string> FindLevelFiles(size_t limit);
 
-// Set as TerminationHook: writes the open document to FileName + ".SAV" and says where it went.
-std::string SaveCopyOnSignal(int signal);
+// Set as RescueCopyHook: hands the open document, to be written to FileName + ".SAV" should a
+// signal end the program, to the rescue copy; nothing before a file is open.
+void KeepRescueCopyOfDocument();
 
 // Thrown to end the program from inside a screen; RunTunnelix closes the device over the rows given.
 struct ProgramEnd {

@@ -36,6 +36,15 @@ constexpr int IdleFrameIntervalMs = 200;
 constexpr char MouseOn[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";  // hover too: the cursor follows it
 constexpr char MouseOff[] = "\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 constexpr char PixelMouseOn[] = "\x1b[?1016h";
+constexpr TerminalMode MouseModes[] = {TerminalMode::MouseButtons, TerminalMode::MouseMotion, TerminalMode::MouseSgr};
+// What the terminal says of its size is believed only this far: a window of more cells is drawn in
+// this many (a few times the largest screens' text), a cell larger than this counts as unknown (no
+// pixel graphics), and no image is larger than this a side (what terminals accept), whatever the
+// zoom would make of a large window.
+constexpr int MostColumns = 2000;
+constexpr int MostRows = 1000;
+constexpr int MostCellPixels = 256;
+constexpr int MostImagePixels = 4096;
 
 struct Session {
   TerminalDevice* Device = nullptr;
@@ -103,14 +112,18 @@ void Take(Session& s) {
   s.LiveImageShown = false;
 }
 
+// A cell's size in pixels as far as it is believable, else 0 (unknown).
+int BelievableCell(int pixels) { return pixels > 0 && pixels <= MostCellPixels ? pixels : 0; }
+
 void ReadSize(Session& s) {
   winsize ws;
   if (ioctl(TerminalOutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    s.Width = ws.ws_col;
-    s.Height = ws.ws_row;
+    s.Width = std::min<int>(ws.ws_col, MostColumns);
+    s.Height = std::min<int>(ws.ws_row, MostRows);
     // The window's size in pixels follows font changes; the probe's cell size is the fallback.
-    s.CellWidth = ws.ws_xpixel > 0 ? ws.ws_xpixel / ws.ws_col : s.Features.CellWidth;
-    s.CellHeight = ws.ws_ypixel > 0 ? ws.ws_ypixel / ws.ws_row : s.Features.CellHeight;
+    s.CellWidth = BelievableCell(ws.ws_xpixel > 0 ? ws.ws_xpixel / ws.ws_col : s.Features.CellWidth);
+    s.CellHeight = BelievableCell(ws.ws_ypixel > 0 ? ws.ws_ypixel / ws.ws_row : s.Features.CellHeight);
+    if (s.CellWidth == 0 || s.CellHeight == 0) s.CellWidth = s.CellHeight = 0;
   } else {
     s.Width = TextColumns;
     s.Height = TextRows;
@@ -128,12 +141,12 @@ void OnExit() {
   std::abort();
 }
 
-// The kitty images on the screen deleted, as every way out does before the terminal is given back
-// (a terminal that keeps images across the alternate screen would keep them otherwise).
-void DeleteKittyImages(const Session& s) {
-  if (s.Means != GraphicsMeans::Kitty) return;
-  if (s.ImageShown) WriteAll(TerminalOutputFd, KittyDeleteImage());
-  if (s.LiveImageShown) WriteAll(TerminalOutputFd, KittyDeleteImage(KittyLiveImageId));
+// The kitty images on the screen, noted so that every way out deletes them before the terminal is
+// given back (a terminal that keeps images across the alternate screen would keep them otherwise).
+void NoteImages(const Session& s) {
+  bool kitty = s.Means == GraphicsMeans::Kitty;
+  NoteShownImage(0, kitty && s.ImageShown ? KittyDeleteImage() : "");
+  NoteShownImage(1, kitty && s.LiveImageShown ? KittyDeleteImage(KittyLiveImageId) : "");
 }
 
 // --- signals, outside their handlers ---
@@ -149,23 +162,10 @@ void Suspend(Session& s) {
   ReadSize(s);
 }
 
+// At every wait, before anything that could wait on the terminal: the rescue copy brought up to date
+// (a signal writes it from its handler), then what the stop, continue and resize signals ask.
 void ServiceSignals(Session& s) {
-  if (int sig = PendingTermination()) {
-    MarkTerminationUnderway();
-    std::string line;
-    if (TerminationHook) {
-      try {
-        line = TerminationHook(sig);
-      } catch (...) {
-      }
-    }
-    DeleteKittyImages(s);
-    GiveBackTerminal();
-    RestoreSignalHandlers();
-    s.Closed = true;
-    if (!line.empty()) WriteAll(2, line + "\n");
-    std::exit(128 + sig);
-  }
+  if (RescueCopyHook) RescueCopyHook();
   if (TakeStopRequest()) Suspend(s);
   if (TakeContinueRequest()) {
     // Stopped by something other than Ctrl-Z; the shell may have changed the modes meanwhile.
@@ -235,13 +235,19 @@ void FollowMode(Session& s, const Device& d) {
   std::string out;
   if (graphics && !s.MouseReporting && s.IsTerminal && s.Features.Answered) {
     out += MouseOn;
+    for (TerminalMode mode : MouseModes) NoteModeOn(mode);
     s.PixelMouse = s.Features.SgrPixelMouse && s.CellWidth > 0 && s.CellHeight > 0;
-    if (s.PixelMouse) out += PixelMouseOn;
+    if (s.PixelMouse) {
+      out += PixelMouseOn;
+      NoteModeOn(TerminalMode::MousePixels);
+    }
     s.MouseReporting = true;
     s.PointerSet = false;
     s.HaveReal = false;
     s.Mouse.Buttons = 0;
-  } else if (!graphics && s.MouseReporting) {
+  }
+  bool mouseOff = !graphics && s.MouseReporting;
+  if (mouseOff) {
     out += MouseOff;
     s.MouseReporting = false;
   }
@@ -256,7 +262,14 @@ void FollowMode(Session& s, const Device& d) {
     s.LiveImageShown = false;
   }
   if (!graphics) s.Geometry = GraphicsGeometry{};
-  if (!out.empty()) WriteAll(TerminalOutputFd, out);
+  if (out.empty()) return;
+  WriteAll(TerminalOutputFd, out);
+  // Noted off only once the terminal was told.
+  if (mouseOff) {
+    for (TerminalMode mode : MouseModes) NoteModeOff(mode);
+    NoteModeOff(TerminalMode::MousePixels);
+  }
+  NoteImages(s);
 }
 
 // --- input ---
@@ -298,12 +311,13 @@ bool TextTooSmall(const Session& s, const Device& d) {
   return d.Mode == VideoMode::Text && TerminalTooSmall(s.Width, s.Height);
 }
 
+int ImageLimit(int terminalLimit) { return terminalLimit > 0 ? std::min(terminalLimit, MostImagePixels) : MostImagePixels; }
+
 WindowMetrics Window(const Session& s) {
   WindowMetrics window{s.Width, s.Height, s.CellWidth, s.CellHeight};
-  if (s.Means == GraphicsMeans::Sixel) {
-    window.MaxImageWidth = s.Features.SixelMaxWidth;
-    window.MaxImageHeight = s.Features.SixelMaxHeight;
-  }
+  bool sixel = s.Means == GraphicsMeans::Sixel;
+  window.MaxImageWidth = ImageLimit(sixel ? s.Features.SixelMaxWidth : 0);
+  window.MaxImageHeight = ImageLimit(sixel ? s.Features.SixelMaxHeight : 0);
   return window;
 }
 
@@ -455,14 +469,31 @@ std::string TextFrame(Session& s, const Device& d) {
   return out;
 }
 
+// A picture that cannot be had (its memory refused) is shown in half-blocks from then on; the
+// screen is drawn anew.
+std::string Frame(Session& s, Device& d, bool waiting) {
+  try {
+    return d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d, waiting) : TextFrame(s, d);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  std::string removal = s.Means == GraphicsMeans::Kitty ? KittyDeleteImage() + KittyDeleteImage(KittyLiveImageId) : "";
+  s.Means = GraphicsMeans::Blocks;
+  s.ImageShown = s.LiveImageShown = s.ImagePending = false;
+  s.Render.Valid = false;
+  RefreshLiveView(s, d);
+  return removal + (d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d, waiting) : TextFrame(s, d));
+}
+
 void Present(Session& s, Device& d, bool waiting = true) {
   TakeLateReplies(s);
   FollowMode(s, d);
   RefreshLiveView(s, d);
   if (Unchanged(s, d)) return;
-  std::string bytes = d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d, waiting) : TextFrame(s, d);
+  std::string bytes = Frame(s, d, waiting);
   if (!s.ImagePending) Remember(s, d);
   if (bytes.empty()) return;
+  NoteImages(s);
   WriteAll(TerminalOutputFd, bytes);
   s.LastPresentMs = NowMs();
 }
@@ -618,7 +649,6 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   Session* s = Current;
   if (!s || s->Closed) return;
   s->Closed = true;
-  DeleteKittyImages(*s);
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);

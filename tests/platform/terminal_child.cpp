@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "live_picture.h"
+#include "platform/rescue_copy.h"
 #include "platform/terminal_device.h"
 
 namespace {
@@ -31,8 +32,6 @@ void DrawFrame(Device& d) {
   for (int c = 1; c <= 80; ++c) d.Text[24][c - 1] = TextCell{' ', 0, 1};
   Write(d, 74, 25, "v0.53\xE1", 0, 1);
 }
-
-bool SlowHook = false;
 
 // The live view: drawn anew at each presentation, the step and whether it is shown set by keys.
 int LiveStep = 0;
@@ -72,21 +71,20 @@ void LiveScreens(Device& device) {
   }
 }
 
-std::string Hook(int sig) {
-  if (SlowHook) usleep(400 * 1000);  // a rescue copy that takes a while to write
-  return "hook saw signal " + std::to_string(sig);
+// The document: what has been typed. A signal writes it to TUNNELIX_TERM_RESCUE.
+std::string typed;
+void KeepTyped() {
+  if (const char* path = std::getenv("TUNNELIX_TERM_RESCUE")) KeepRescueCopy(path, "typed: " + typed);
 }
 
 [[noreturn]] void Run(const char* scenario) {
   TerminalDevice device;
   SetDevice(&device);
-  TerminationHook = Hook;
-  SlowHook = std::strcmp(scenario, "slowhook") == 0;
+  RescueCopyHook = KeepTyped;
   DrawFrame(device);
   Write(device, 1, 3, "READY", 15);
   device.CursorColumn = 3;
   device.CursorRow = 5;
-  std::string typed;
   if (std::strcmp(scenario, "features") == 0) {
     const TerminalFeatures& f = device.Features();
     std::string seen;
