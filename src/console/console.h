@@ -116,6 +116,9 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns = 1);
 void MoveToMenuItem(int k, int count, int columns);
 std::string PromptText(std::string_view caption, std::string_view hint, std::string_view defaultText,
                        uint8_t maxLength);
+// A number within minimum..maximum; Enter alone takes the default. A maximum below the minimum is
+// raised to it and a default outside the range becomes the nearest value inside, so that no range or
+// default (from a damaged file, a shrunk field) can keep the prompt from being left.
 int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t minimum, int16_t defaultValue,
                      int16_t maximum);
 int16_t ReadNumber();

@@ -1,6 +1,7 @@
 // The worms editor: two items per worm, its direction and its position.
 #include "editors/worms_editor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -24,9 +25,10 @@ void WriteWormItems(const Level& level, int worms) {
   }
 }
 
-// One coordinate: the field less its frame on both sides, the centre in the hint.
+// One coordinate: the field less its frame on both sides, the centre in the hint. A field too small
+// for the frame (only a damaged file has one) leaves the one place at the frame.
 uint8_t PromptCoordinate(int w, const char* axis, uint8_t current, int fieldSize, int centre) {
-  const int most = fieldSize - 1 - FieldMargin;
+  const int most = std::max(FieldMargin, fieldSize - 1 - FieldMargin);
   return uint8_t(PromptNumber("ENTER WORM #" + IntToStr(w) + " BEGIN " + axis + "-POSITION",
                               "SCREEN = 2-" + IntToStr(most) + "; CENTER = " + IntToStr(centre), FieldMargin, current,
                               int16_t(most)));
