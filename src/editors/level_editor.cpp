@@ -5,6 +5,7 @@
 
 #include "compiler/compiled_data.h"
 #include "console/console.h"
+#include "console/status_row.h"
 #include "document/state.h"
 #include "editors/balls_editor.h"
 #include "editors/level_settings_editor.h"
@@ -54,14 +55,16 @@ void WriteLevelItems(const Level& level, bool single) {
 }
 
 // The borders go before the questions and come back after each answer, so Enter twice keeps one of each.
+// A level whose own objects fill it gets none, and the bottom row says so.
 void EditFieldSize(Level& level) {
   RemoveBorderBars(level);
   level.FieldWidth = uint8_t(PromptNumber("ENTER FIELD WIDTH", "128=ONE SCREEN; MORE WILL SCROLL THE    SCREEN", 5,
                                           level.FieldWidth, 255));
-  AppendRightBorder(level);
+  bool room = AppendRightBorder(level);
   level.FieldHeight = uint8_t(PromptNumber("ENTER FIELD HEIGHT", "57=ONE SCREEN; MORE WILL SCROLL THE     SCREEN", 5,
                                            level.FieldHeight, 255));
-  AppendBottomBorder(level);
+  room = AppendBottomBorder(level) && room;
+  if (!room) ShowStatusMessage("NO ROOM FOR THE BORDER BARS: " + IntToStr(MaxObjects) + " OBJECTS");
 }
 
 }  // namespace
