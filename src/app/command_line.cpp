@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "app/file_names.h"
+#include "platform/files.h"
 
 namespace {
 std::string NameRule() { return "1 to 8 letters, digits or any of " + std::string(FileNamePunctuation); }
@@ -54,17 +55,18 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
       unknown = word;
     }
   }
-  if (!unknown.empty()) return Refused("unknown option '" + unknown + "'");
+  // The arguments are quoted as printable names: a control byte never reaches the terminal raw.
+  if (!unknown.empty()) return Refused("unknown option '" + PrintableName(unknown) + "'");
   if (names.size() > 1) return Refused("only one level file can be opened");
   CommandLine line;
   if (names.empty()) return line;
   std::string name = names[0];
   if (name.size() > 4 && name.ends_with(".LVL")) name.resize(name.size() - 4);
   if (name.find('/') != std::string::npos)
-    return Refused("'" + names[0] + "': the level files are those of the current folder; change to its " +
+    return Refused("'" + PrintableName(names[0]) + "': the level files are those of the current folder; change to its " +
                    "folder first");
   if (!IsAllowedFileName(name))
-    return Refused("'" + names[0] + "' is not a level file of this folder: NAME or NAME.LVL, NAME " +
+    return Refused("'" + PrintableName(names[0]) + "' is not a level file of this folder: NAME or NAME.LVL, NAME " +
                    NameRule());
   line.FileName = name;
   return line;
