@@ -38,11 +38,11 @@ constexpr char MouseOff[] = "\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 constexpr char PixelMouseOn[] = "\x1b[?1016h";
 constexpr TerminalMode MouseModes[] = {TerminalMode::MouseButtons, TerminalMode::MouseMotion, TerminalMode::MouseSgr};
 // What the terminal says of its size is believed only this far: a window of more cells is drawn in
-// this many (a few times the largest screens' text), a cell larger than this counts as unknown (no
-// pixel graphics), and no image is larger than this a side (what terminals accept), whatever the
-// zoom would make of a large window.
-constexpr int MostColumns = 2000;
-constexpr int MostRows = 1000;
+// this many (more than an 8K screen holds in the smallest font), a cell larger than this counts as
+// unknown (no pixel graphics), and no image is larger than this a side (what terminals accept),
+// whatever the zoom would make of a large window.
+constexpr int MostColumns = 1000;
+constexpr int MostRows = 500;
 constexpr int MostCellPixels = 256;
 constexpr int MostImagePixels = 4096;
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "live_picture.h"
@@ -99,8 +100,9 @@ void KeepTyped() {
   }
   if (std::strcmp(scenario, "crash") == 0) {
     device.ReadKey();
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    // A real fault that no sanitizer reports first: a store to a page that may only be read.
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
   }
   if (std::strcmp(scenario, "throw") == 0) {
     device.ReadKey();
