@@ -72,5 +72,5 @@ void KeepRescueCopyOfDocument() {
     KeepRescueCopy({}, {});
     return;
   }
-  KeepRescueCopy(State.FileName.Text() + ".SAV", LevelFileBytes(State.Document));
+  KeepRescueCopy(State.FileName.Text() + ".SAV", LevelFileImage(State.Document));
 }
