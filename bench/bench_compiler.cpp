@@ -37,17 +37,17 @@ void FullDocument() {
 
 void BM_MeasureCompiledData(benchmark::State& state) {
   FullDocument();
-  for (auto _ : state) benchmark::DoNotOptimize(MeasureCompiledData());
+  for (auto _ : state) benchmark::DoNotOptimize(MeasureCompiledData(State.Document));
 }
 BENCHMARK(BM_MeasureCompiledData);
 
 void BM_WriteCompiledData(benchmark::State& state) {
   FullDocument();
-  uint16_t length = MeasureCompiledData();
+  uint16_t length = MeasureCompiledData(State.Document);
   std::string out;
   for (auto _ : state) {
     out.clear();
-    WriteCompiledData(out);
+    WriteCompiledData(State.Document, out);
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] = double(out.size());

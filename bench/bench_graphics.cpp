@@ -11,13 +11,16 @@
 #include "bench_level.h"
 #include "document/state.h"
 #include "platform/scripted_device.h"
-#include "pty_child.h"
 #include "platform/terminal_device.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_blocks.h"
+#include "platform/terminal_kitty.h"
+#include "platform/terminal_sixel.h"
 #include "preview/png.h"
 #include "preview/preview_screens.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
+#include "pty_child.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -35,15 +38,15 @@ ScriptedDevice& PlacementScreen() {
   SetDevice(&device);
   MakeWallsLevel();
   EnterGraphics();
-  RenderLevel(Object, ScreenSurface());
-  MarkObject(Object, MarkOn);
+  RenderLevel(State.Document, State.CurrentLevel, Object, ScreenSurface());
+  MarkObject(State.Document, State.CurrentLevel, Object, MarkOn);
   return device;
 }
 
 void PlacementStep(int dx) {
-  MarkObject(Object, MarkOff);
+  MarkObject(State.Document, State.CurrentLevel, Object, MarkOff);
   LevelAt(1).Objects[Object].X2 = uint8_t(LevelAt(1).Objects[Object].X2 + dx);
-  MarkObject(Object, MarkOn);
+  MarkObject(State.Document, State.CurrentLevel, Object, MarkOn);
 }
 
 size_t TextBytes(const Device& d, const GraphicsGeometry& g, RenderState& state, const std::string& status) {
@@ -94,12 +97,8 @@ BENCHMARK(OpenBlocks)->Unit(benchmark::kMillisecond);
 void Img2SixelOpen(benchmark::State& st) {
   ScriptedDevice& d = PlacementScreen();
   GraphicsGeometry g = Geometry(GraphicsMeans::Sixel, Desktop, false);
-  char dir[] = "/tmp/tunnelix-bench-XXXXXX";
-  if (!mkdtemp(dir)) {
-    st.SkipWithError("no temporary directory");
-    return;
-  }
-  std::string png = std::string(dir) + "/picture.png", six = std::string(dir) + "/picture.six";
+  ScratchDir dir;
+  std::string png = dir.File("picture.png"), six = dir.File("picture.six");
   WritePng(png, ScreenSurface(), d.Palette, g.Zoom);
   size_t bytes = 0;
   for (auto _ : st) {
@@ -110,7 +109,6 @@ void Img2SixelOpen(benchmark::State& st) {
     std::ifstream in(six, std::ios::binary | std::ios::ate);
     bytes = size_t(in.tellg());
   }
-  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
   Report(st, bytes);
 }
 BENCHMARK(Img2SixelOpen)->Unit(benchmark::kMillisecond)->Iterations(3);

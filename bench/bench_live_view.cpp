@@ -5,8 +5,6 @@
 // never gates.
 #include <benchmark/benchmark.h>
 
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,13 +13,13 @@
 #include <cstring>
 #include <string>
 
+#include "app/live_view.h"
 #include "bench_level.h"
-#include "console/console.h"
+#include "console/frame.h"
 #include "document/state.h"
 #include "editors/objects_editor.h"
 #include "platform/terminal_device.h"
-#include "preview/live_view.h"
-#include "process_clock.h"
+#include "tests/support/child_pty.h"
 
 namespace {
 
@@ -44,32 +42,24 @@ struct Figures {
 struct Child {
   int Master = -1;
   pid_t Pid = -1;
-  bool Answered = false;
-  const char* Answer;
+  ProbeAnswer Probe;
+  std::string Output;
 
   // Reads what comes until nothing has come for `quietMs`; returns the bytes read.
   size_t Drain(int quietMs) {
     size_t bytes = 0;
     int64_t last = NowMs();
     while (NowMs() - last < quietMs) {
-      pollfd p{Master, POLLIN, 0};
-      if (poll(&p, 1, 10) <= 0) continue;
-      char buffer[65536];
-      ssize_t n = read(Master, buffer, sizeof buffer);
-      if (n <= 0) break;
+      long n = ReadFromChild(Master, 10, Output, Probe);
+      if (n < 0) break;
+      if (n == 0) continue;
       bytes += size_t(n);
       last = NowMs();
-      if (!Answered && std::string_view(buffer, size_t(n)).find("\x1b[c") != std::string_view::npos) {
-        Answered = true;
-        ssize_t ignored = write(Master, Answer, std::strlen(Answer));
-        (void)ignored;
-      }
     }
     return bytes;
   }
   size_t Key(const char* keys) {
-    ssize_t ignored = write(Master, keys, std::strlen(keys));
-    (void)ignored;
+    SendToChild(Master, keys);
     return Drain(150);
   }
 };
@@ -79,15 +69,14 @@ Figures Measure(const Mode& mode, bool live) {
   ws.ws_col = uint16_t(mode.Columns);
   ws.ws_row = uint16_t(mode.Rows);
   Child c;
-  c.Answer = mode.Answer;
-  c.Pid = forkpty(&c.Master, nullptr, nullptr, &ws);
-  if (c.Pid == 0) {
+  c.Probe.Answer = mode.Answer;
+  c.Pid = StartOnPty(c.Master, &ws, nullptr, [&] {
     setenv("TUNNELIX_GRAPHICS", mode.Means, 1);
     setenv("TERM", "xterm-256color", 1);
     setenv("TUNNELIX_LIVE", live ? "on" : "off", 1);
     unsetenv("TMUX");
     unsetenv("COLORTERM");
-    LiveViewHook = RefreshLiveView;
+    LiveViewHook = DrawLiveView;
     TerminalDevice device;
     SetDevice(&device);
     MakeWallsLevel();
@@ -97,7 +86,7 @@ Figures Measure(const Mode& mode, bool live) {
     }
     device.Close(1, 0);
     _exit(0);
-  }
+  });
   Figures f;
   f.Opening = c.Drain(800);
   f.Marker = c.Key("\x1b[B");
@@ -139,8 +128,8 @@ void RefreshUnchanged(benchmark::State& st) {
   MakeWallsLevel();
   ShowLiveLevel(1, 3);
   static LiveView view;
-  RefreshLiveView(view);
-  for (auto _ : st) RefreshLiveView(view);
+  DrawLiveView(view);
+  for (auto _ : st) DrawLiveView(view);
 }
 BENCHMARK(RefreshUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -151,7 +140,7 @@ void RefreshAfterAnAnswer(benchmark::State& st) {
   int dx = 1;
   for (auto _ : st) {
     LevelAt(1).Objects[3].X1 = uint8_t(LevelAt(1).Objects[3].X1 + (dx = -dx));
-    RefreshLiveView(view);
+    DrawLiveView(view);
   }
 }
 BENCHMARK(RefreshAfterAnAnswer)->Unit(benchmark::kMicrosecond);

@@ -42,7 +42,7 @@ void BM_RenderLevel(benchmark::State& state) {
   Surface s{pixels.data()};
   for (auto _ : state) {
     ClearSurface(s);
-    RenderLevel(5, s);
+    RenderLevel(State.Document, State.CurrentLevel, 5, s);
     benchmark::DoNotOptimize(pixels.data());
   }
 }
@@ -53,7 +53,7 @@ void BM_ManyLevels64AtEight(benchmark::State& state) {
   std::vector<uint8_t> offScreen(SurfaceSize), screen(SurfaceSize);
   for (auto _ : state) {
     ClearSurface(Surface{screen.data()});
-    DrawManyLevels(8, Surface{offScreen.data()}, Surface{screen.data()});
+    DrawManyLevels(State.Document, 8, Surface{offScreen.data()}, Surface{screen.data()});
     benchmark::DoNotOptimize(screen.data());
   }
 }
@@ -64,7 +64,7 @@ void BM_EncodePng(benchmark::State& state) {
   State.CurrentLevel = 1;
   std::vector<uint8_t> pixels(SurfaceSize);
   Surface s{pixels.data()};
-  RenderLevel(0, s);
+  RenderLevel(State.Document, State.CurrentLevel, 0, s);
   PaletteEntry colours[256];
   PreviewPaletteColours(colours);
   size_t bytes = 0;

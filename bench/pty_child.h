@@ -2,17 +2,15 @@
 // answering the probe and pressing a key after a while; the child reports one figure through a pipe.
 #pragma once
 
-#include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "process_clock.h"
+#include "tests/support/child_pty.h"
 
 // Runs `measure` in a child on a pty of `size` (nullptr: the kernel's), answers its probe with
 // `answer`, hands what it writes before the key to `seen` (bytes, milliseconds since the start) and
@@ -23,33 +21,25 @@ inline double MeasureOnPty(const winsize* size, const std::string& answer, int k
   int report[2];
   if (pipe(report) != 0) return -1;
   int master;
-  pid_t child = forkpty(&master, nullptr, nullptr, size);
-  if (child == 0) {
+  pid_t child = StartOnPty(master, size, nullptr, [&] {
     close(report[0]);
     double figure = measure();
     ssize_t ignored = write(report[1], &figure, sizeof figure);
     (void)ignored;
     _exit(0);
-  }
+  });
   close(report[1]);
   int64_t start = NowMs();
-  bool answered = false, sent = false;
+  ProbeAnswer probe{answer};
+  bool sent = false;
+  std::string output;
   for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 50) > 0) {
-      char buffer[65536];
-      ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0 && !answered && std::string_view(buffer, size_t(n)).find("\x1b[c") != std::string_view::npos) {
-        answered = true;
-        ssize_t ignored = write(master, answer.data(), answer.size());
-        (void)ignored;
-      }
-      if (n > 0 && !sent && seen) seen(size_t(n), NowMs() - start);
-      if (n <= 0 && sent) break;
-    }
+    output.clear();
+    long n = ReadFromChild(master, 50, output, probe);
+    if (n > 0 && !sent && seen) seen(size_t(n), NowMs() - start);
+    if (n < 0 && sent) break;
     if (!sent && NowMs() - start >= keyAfterMs) {
-      ssize_t ignored = write(master, &key, 1);
-      (void)ignored;
+      SendToChild(master, std::string(1, key));
       sent = true;
     }
     int status;

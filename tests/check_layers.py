@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Fails when a folder of src/ includes a folder above it: the layers point one way only.
 
-    platform <- document <- compiler <- console <- preview <- editors <- app
-    levelconv stands on platform (and the record layouts of document/records.h); cli on preview.
+This is where the layers' order is stated, bottom first; the build, the README and the design
+point here. The preview screens end on the console's frame, so preview stands on console; the
+live view's hook, which shows compiled sizes, is wiring and lives in app. levelconv stands on
+platform alone (it shares only the record layouts of document/records.h), cli on preview.
 """
 import pathlib, re, sys
 

@@ -1,14 +1,16 @@
 // The file chooser: create or open a working file.
-#include <dirent.h>
-#include <sys/stat.h>
+#include "app/chooser.h"
 
 #include <algorithm>
 #include <string_view>
 
-#include "console/console.h"
 #include "app/file_names.h"
 #include "app/reports.h"
-#include "app/startup.h"
+#include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/device.h"
@@ -18,14 +20,8 @@ namespace {
 // The chooser opens a listed file as its stem + ".LVL" and saves it back under that name, so only
 // names of that exact form are listed: the stem is what FileName can hold.
 bool IsWorkingFileName(const std::string& name) {
-  size_t first = name.find(".LVL");
-  return first != std::string::npos && first >= 1 && first <= 8 && first + 4 == name.size();
-}
-
-// Only what can be loaded: a regular file, or a link to one (never a FIFO or device to wait on).
-bool IsRegularFile(const char* name) {
-  struct stat st;
-  return stat(name, &st) == 0 && S_ISREG(st.st_mode);
+  size_t first = name.find(LevelFileExtension);
+  return first != std::string::npos && first >= 1 && first <= 8 && first + LevelFileExtension.size() == name.size();
 }
 
 std::string PromptFileName(std::string_view caption, std::string_view hint) {
@@ -40,56 +36,64 @@ std::string PromptFileName(std::string_view caption, std::string_view hint) {
 
 // What a run killed in the middle of a write (kill -9, a power cut) left of the files it writes
 // beside the working file: their temporary files.
-void RemoveStaleTemporaryFilesOf(const std::string& name) {
-  for (const char* extension : {".LVL", ".SAV", ".86S"}) RemoveStaleTemporaryFiles(name + extension);
+void RemoveStaleTemporaryFilesOfWorkingFile() {
+  RemoveStaleTemporaryFiles(WorkingFileName());
+  for (const char* extension : {".SAV", ".86S"}) RemoveStaleTemporaryFiles(State.FileName.Text() + extension);
 }
 
-// Loads FileName; on failure writes the report at the cursor. At start-up a failure ends the
-// program; later the open document and its name stay as they were.
-bool OpenChosenFile(const std::string& previousName, bool firstTime) {
+// The open document's name and extension, to go back to when another file cannot be opened.
+struct OpenName {
+  std::string Name, Extension;
+};
+
+OpenName CurrentName() { return {State.FileName.Text(), State.FileExtension.Text()}; }
+
+void SetName(const OpenName& name) {
+  State.FileName.Set(name.Name);
+  State.FileExtension.Set(name.Extension);
+}
+
+// Loads the working file; on failure writes the report at the cursor. At start-up a failure ends
+// the program; later the open document and its name stay as they were.
+bool OpenChosenFile(const OpenName& previous, bool firstTime) {
   LoadOutcome outcome = LoadLevelFile();
   if (outcome.Result == LoadResult::Ok) {
-    RemoveStaleTemporaryFilesOf(State.FileName.Text());
+    RemoveStaleTemporaryFilesOfWorkingFile();
     return true;
   }
   int lines = WriteLoadReport(outcome);
   if (firstTime) EndAfterReport(0, lines);
-  State.FileName.Set(previousName);  // before the wait: a signal copy then goes under the open name
+  SetName(previous);  // before the wait: a signal copy then goes under the open name
   WaitAfterReport();
   return false;
 }
 
-bool CreateChosenFile(const std::string& previousName, bool firstTime) {
-  if (!LevelFileExists(State.FileName.Text() + ".LVL")) {
+bool CreateChosenFile(const OpenName& previous, bool firstTime) {
+  if (!LevelFileExists(WorkingFileName())) {
     int error = SaveLevelFile();
     if (error != 0) {
       int lines = WriteErrorReport("FAILED SAVING LEVEL FILE!", error);
       if (firstTime) EndAfterReport(error, lines);
-      State.FileName.Set(previousName);
+      SetName(previous);
       WaitAfterReport();
       return false;
     }
   }
-  return OpenChosenFile(previousName, firstTime);
+  return OpenChosenFile(previous, firstTime);
 }
 }  // namespace
 
 bool LevelFileExists(const std::string& name) {
   // Anything under the name counts, whatever its kind or permissions, and it is never opened: a file
   // that cannot be read, a FIFO or a dangling link is the load's to refuse, not one to replace.
-  struct stat st;
-  return !name.empty() && lstat(name.c_str(), &st) == 0;
+  return AnythingNamed(name);
 }
 
 std::vector<std::string> FindLevelFiles(size_t limit) {
+  // Only what can be loaded: a regular file, or a link to one (never a FIFO or device to wait on).
   std::vector<std::string> names;
-  DIR* dir = opendir(".");
-  if (!dir) return names;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (IsWorkingFileName(name) && IsRegularFile(entry->d_name)) names.push_back(name);
-  }
-  closedir(dir);
+  for (std::string& name : RegularFileNames("."))
+    if (IsWorkingFileName(name)) names.push_back(std::move(name));
   // By name, not in the order the directory happens to keep.
   std::sort(names.begin(), names.end());
   if (names.size() > limit) names.resize(limit);
@@ -103,7 +107,7 @@ bool ChooseLevelFile(bool firstTime) {
     WriteLineEnd();
     TheDevice().Delay(250);
   }
-  std::string previousName = State.FileName.Text();
+  OpenName previous = CurrentName();
   for (;;) {
     DrawHeading(PanelNone, "CHOOSE LEVELFILE");
     WriteItem("1", "CREATE NEW FILE");
@@ -122,23 +126,24 @@ bool ChooseLevelFile(bool firstTime) {
       return false;
     }
     if (answer == 1) {
-      State.FileName.Set(PromptFileName("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION"));
-      return CreateChosenFile(previousName, firstTime);
+      SetName({PromptFileName("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION"), ""});
+      return CreateChosenFile(previous, firstTime);
     }
     if (answer == 2) {
-      State.FileName.Set(PromptFileName("ENTER FILENAME", "W/O EXTENSION"));
-      return OpenChosenFile(previousName, firstTime);
+      SetName({PromptFileName("ENTER FILENAME", "W/O EXTENSION"), ""});
+      return OpenChosenFile(previous, firstTime);
     }
     if (answer >= 3 && answer < 3 + names.size()) {
       SetOutputArea(PromptArea);
       const std::string& name = names[answer - 3];
-      State.FileName.Set(name.substr(0, name.find(".LVL")));
-      return OpenChosenFile(previousName, firstTime);
+      SetName({name.substr(0, name.find(LevelFileExtension)), ""});
+      return OpenChosenFile(previous, firstTime);
     }
   }
 }
 
-void OpenNamedLevelFile(const std::string& name) {
-  State.FileName.Set(name);
-  CreateChosenFile("", true);
+void OpenNamedLevelFile(const std::string& name, const std::string& extension) {
+  bool exact = !extension.empty() && LevelFileExists(name + extension);
+  SetName({name, exact ? extension : ""});
+  CreateChosenFile({}, true);
 }

@@ -1,8 +1,15 @@
 // The exit menu: compile, save, quit, load another file or go back to editing.
+#include "app/chooser.h"
+#include "app/exit_menu.h"
+#include "compiler/derived_fields.h"
 #include "compiler/ti86_file.h"
 #include "console/console.h"
 #include "app/reports.h"
-#include "app/startup.h"
+#include "compiler/ti86_file.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/device.h"
@@ -21,7 +28,7 @@ bool SaveOrReport() {
 // Data the calculator cannot address is refused before anything is written; a write failure after
 // the working file was saved ends the program with its number.
 bool CompileOrReport() {
-  CompileOutcome outcome = CompileLevelFile();
+  CompileOutcome outcome = CompileLevelFile(State.Document, State.FileName.Text());
   if (outcome.Result == CompileResult::Ok) return true;
   OpenPromptArea();
   if (outcome.Result == CompileResult::TooLarge) {
@@ -59,7 +66,7 @@ void ExitMenu() {
     WriteItem("1", "COMPILE, SAVE AND QUIT");
     WriteLineEnd();
     WriteItem("2", "SAVE ");
-    WriteValue(State.FileName.Text() + ".LVL");
+    WriteValue(WorkingFileName());
     WriteLineEnd();
     WriteItem("3", "QUIT");
     WriteLineEnd();
@@ -71,6 +78,8 @@ void ExitMenu() {
     uint8_t answer = ChooseMenuItem(5, HelpNone);
     switch (answer) {
       case 1:
+        // The working file keeps the end routine that the compiled file holds.
+        RebuildEndCode(State.Document);
         if (SaveOrReport() && CompileOrReport()) State.QuitRequested = true;
         break;
       case 2:

@@ -10,7 +10,7 @@
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/terminal_device.h"
-#include "preview/live_view.h"
+#include "app/live_view.h"
 
 int main(int argc, char** argv) {
   CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -34,10 +34,10 @@ int main(int argc, char** argv) {
   }
   IgnoreWriteSignals();
   RescueCopyHook = KeepRescueCopyOfDocument;
-  LiveViewHook = RefreshLiveView;
+  LiveViewHook = DrawLiveView;
   TerminalDevice device;
   SetDevice(&device);
-  int code = RunTunnelix(line.FileName);
+  int code = RunTunnelix(line.FileName, line.Extension, device.Features().MultiplexerEscapeMs);
   SetDevice(nullptr);
   return code;
 }

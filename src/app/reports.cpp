@@ -1,9 +1,11 @@
 #include "app/reports.h"
 
 #include "app/file_names.h"
+#include "compiler/format.h"
 #include "compiler/ti86_file.h"
+#include "console/colours.h"
 #include "console/console.h"
-#include "app/startup.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
 
@@ -67,10 +69,6 @@ void OpenPromptArea() {
   SetBackground(Black);
   SetForeground(TextColour);
   ClearArea();
-}
-
-void DiscardKey() {
-  if (TheDevice().ReadKey() == KeyExtended) TheDevice().ReadKey();
 }
 
 void WaitAfterReport() {

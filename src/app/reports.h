@@ -17,8 +17,13 @@ void OpenPromptArea();
 // After a report in the prompt area that the program survives: a hint, then one key (both bytes
 // of an extended key) is taken.
 void WaitAfterReport();
-// Waits for one key and discards it, both bytes of an extended key.
-void DiscardKey();
+
+// Thrown to end the program from inside a screen; RunTunnelix closes the device over the rows given.
+struct ProgramEnd {
+  int Code;
+  int FirstRow;
+  int LastRow;
+};
 
 // Ends the program after a report of `lines` lines that ends just above the cursor: those rows stay
 // in the user's terminal.

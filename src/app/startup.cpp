@@ -1,14 +1,20 @@
 // Start-up, the main loop and the farewell.
 #include "app/startup.h"
 
-#include "console/console.h"
+#include "app/chooser.h"
+#include "app/exit_menu.h"
 #include "app/reports.h"
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/frame.h"
+#include "console/status_row.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "editors/main_menu.h"
 #include "platform/device.h"
 #include "platform/files.h"
 #include "platform/rescue_copy.h"
+#include "version.h"
 
 namespace {
 void StartUp() {
@@ -37,7 +43,7 @@ void WriteFarewell() {
   SetBackground(Black);
   ClearArea();
   WriteIn(TextColour, "EXITING ");
-  WriteIn(TitleColour, "TUNNELIX 0.53");
+  WriteIn(TitleColour, "TUNNELIX " TUNNELIX_VERSION);
   WriteIn(TextColour, ".");
   WriteLineEnd();
   WriteText("BYEBYE..");
@@ -46,13 +52,14 @@ void WriteFarewell() {
 }
 }  // namespace
 
-int RunTunnelix(const std::string& fileName) {
+int RunTunnelix(const std::string& fileName, const std::string& extension, int multiplexerEscapeMs) {
   try {
     StartUp();
+    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote);
     if (fileName.empty())
       ChooseLevelFile(true);
     else
-      OpenNamedLevelFile(fileName);
+      OpenNamedLevelFile(fileName, extension);
     do {
       MainMenu();
       ExitMenu();

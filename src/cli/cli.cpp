@@ -1,8 +1,6 @@
 // tunnelix-cli: the commands, their arguments, help texts and reports.
 #include "cli/cli.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -15,10 +13,11 @@
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/files.h"
+#include "version.h"
 
 namespace {
 
-constexpr std::string_view VersionText = "tunnelix-cli 0.53\n";
+constexpr std::string_view VersionText = "tunnelix-cli " TUNNELIX_VERSION "\n";
 
 constexpr std::string_view MainHelp =
     "Usage: tunnelix-cli COMMAND [ARGUMENTS]\n"
@@ -310,11 +309,9 @@ bool LoadDocument(const std::string& path, CliStreams& io) {
 
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // A path, or a standard stream as "-" (its descriptor; -1 where it is no file).
-bool Identify(const std::string& path, int fd, struct stat& st) {
-  return path == "-" ? fd >= 0 && fstat(fd, &st) == 0 : stat(path.c_str(), &st) == 0;
+FileIdentity Identify(const std::string& path, int fd) {
+  return path == "-" ? IdentifyDescriptor(fd) : IdentifyPath(path);
 }
 
 }  // namespace
@@ -322,8 +319,7 @@ bool Identify(const std::string& path, int fd, struct stat& st) {
 int WriteOutput(const std::string& path, std::string_view bytes, const std::string& input, CliStreams& io,
                 WriteTarget target) {
   // Never over the input, however each is named: a path, a link, or a redirected standard stream.
-  struct stat in {}, out {};
-  if (Identify(input, io.InFd, in) && Identify(path, io.OutFd, out) && SameFile(in, out) && S_ISREG(in.st_mode))
+  if (SameRegularFile(Identify(input, io.InFd), Identify(path, io.OutFd)))
     return FileError(ShownName(path, true), "is the input file; nothing written", io);
   if (path == "-") {
     if (io.OutIsTerminal)

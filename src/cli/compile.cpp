@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/cli_common.h"
+#include "compiler/format.h"
 #include "compiler/ti86_file.h"
 #include "document/state.h"
 
@@ -31,9 +32,8 @@ int CompileCommand(const std::vector<std::string>& args, CliStreams& io) {
   std::string output = named ? a.Positional[1] : input == "-" ? "-" : DefaultOutputPath(input);
 
   if (!LoadDocument(input, io)) return ExitFailure;
-  State.FileName.Set(fileName);
   std::string bytes;
-  CompileOutcome outcome = BuildVariableFile(fileName, bytes);
+  CompileOutcome outcome = BuildVariableFile(State.Document, fileName, bytes);
   if (outcome.Result == CompileResult::TooLarge)
     return FileError(ShownName(input),
                      "TOO MUCH LEVEL DATA! LEVELS NEED " + std::to_string(outcome.BlockSize) + " BYTES, AT MOST " +

@@ -4,13 +4,10 @@
 
 #include "cli/cli_common.h"
 #include "compiler/compiled_data.h"
+#include "compiler/format.h"
 #include "document/state.h"
 
 namespace {
-
-constexpr long UserMemory = 96000;  // bytes of user memory of the calculator
-constexpr int VariableFileExtra = 57;  // the .86S file is the data section plus its 55-byte head and checksum
-constexpr int DataSectionExtra = 18;   // the data section is the string plus its variable header
 
 struct GameTypeFacts {
   int First, Last, Levels;
@@ -39,28 +36,28 @@ std::string CategoryText(LevelCategory c, bool json) {
   return name;
 }
 
-Facts Gather() {
-  const LevelFileHeader& h = Header();
+Facts Gather(const LevelFile& doc) {
+  const LevelFileHeader& h = doc.Header;
   Facts f;
-  f.CompiledLength = MeasureCompiledData();
-  for (int g = 1; g <= 9; ++g) {
+  f.CompiledLength = MeasureCompiledData(doc);
+  for (int g = GameSingleplayer; g <= GameCtf; ++g) {
     int first = h.GameFirst[g], last = h.GameLast[g];
     // As the game's table counts them (one byte, 0 for a game type without levels).
     f.GameTypes.push_back({first, last, first == 0 ? 0 : uint8_t(last - first + 1)});
   }
   int levels = h.LevelCount < MaxLevels ? h.LevelCount : MaxLevels;
   for (int n = 1; n <= levels; ++n) {
-    const Level& lv = LevelAt(n);
+    const Level& lv = doc.Levels[n];
     LevelCategory c = CategoryOf(h, n);
     f.Levels.push_back({c, NumberWithinCategory(h, n), lv.Name.Text(), lv.Description.Text(),
-                        MeasureLevelRecordBytes(n), lv.CompiledSize, IsLevelCompiled(n)});
+                        MeasureLevelRecordBytes(doc, n), lv.CompiledSize, IsLevelCompiled(doc, n)});
   }
   return f;
 }
 
-std::string Percent(int length) {
+std::string UserMemoryPercent(int length) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", length * 100.0 / UserMemory);
+  std::snprintf(buf, sizeof buf, "%.2f", length * 100.0 / CalculatorMemory);
   return buf;
 }
 
@@ -121,7 +118,7 @@ void WriteText(const std::string& shown, const Facts& f, std::ostream& out) {
 
   out << "\nCompiled:      " << f.CompiledLength << " bytes (string " << f.CompiledLength - DataSectionExtra
       << " bytes, .86S file " << f.CompiledLength + VariableFileExtra << " bytes)\n";
-  out << "User memory:   " << Percent(f.CompiledLength) << "% of " << UserMemory << " bytes\n";
+  out << "User memory:   " << UserMemoryPercent(f.CompiledLength) << "% of " << CalculatorMemory << " bytes\n";
 }
 
 std::string Json(const std::string& cp437) { return JsonString(Cp437ToUtf8(cp437)); }
@@ -162,8 +159,8 @@ void WriteJson(const std::string& input, const Facts& f, std::ostream& out) {
   out << "  \"compiledLength\": " << f.CompiledLength << ",\n";
   out << "  \"stringLength\": " << f.CompiledLength - DataSectionExtra << ",\n";
   out << "  \"variableFileSize\": " << f.CompiledLength + VariableFileExtra << ",\n";
-  out << "  \"userMemory\": " << UserMemory << ",\n";
-  out << "  \"userMemoryPercent\": " << Percent(f.CompiledLength) << "\n";
+  out << "  \"userMemory\": " << CalculatorMemory << ",\n";
+  out << "  \"userMemoryPercent\": " << UserMemoryPercent(f.CompiledLength) << "\n";
   out << "}\n";
 }
 
@@ -180,7 +177,7 @@ int InfoCommand(const std::vector<std::string>& args, CliStreams& io) {
   if (a.Positional.size() > 1) return UsageError("info", "too many arguments", io);
   const std::string& input = a.Positional[0];
   if (!LoadDocument(input, io)) return ExitFailure;
-  Facts f = Gather();
+  Facts f = Gather(State.Document);
   if (a.Options.count("--json"))
     WriteJson(input, f, io.Out);
   else

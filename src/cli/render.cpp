@@ -41,9 +41,14 @@ int RenderCommand(const std::vector<std::string>& args, CliStreams& io) {
   if (a.Positional.size() > 3) return UsageError("render", "too many arguments", io);
   long level = 0, highlight = 0, scale = 1;
   if (!ParseNumber(a.Positional[1], 1, MaxLevels, level))
-    return UsageError("render", "LEVEL is a level number from 1 to 64, not '" + a.Positional[1] + "'", io);
+    return UsageError(
+        "render", "LEVEL is a level number from 1 to " + std::to_string(MaxLevels) + ", not '" + a.Positional[1] + "'",
+        io);
   if (auto it = a.Options.find("--highlight"); it != a.Options.end() && !ParseNumber(it->second, 0, MaxObjects, highlight))
-    return UsageError("render", "--highlight takes an object number from 0 to 128, not '" + it->second + "'", io);
+    return UsageError("render",
+                      "--highlight takes an object number from 0 to " + std::to_string(MaxObjects) + ", not '" +
+                          it->second + "'",
+                      io);
   if (!ScaleOption("render", a, scale, io)) return ExitUsage;
 
   const std::string& input = a.Positional[0];
@@ -55,8 +60,7 @@ int RenderCommand(const std::vector<std::string>& args, CliStreams& io) {
   // The preview screen: graphics mode clears the screen to 0, then the level is drawn on it.
   auto screen = std::make_unique<SurfaceBuffer>();
   ClearSurface(OffScreen(*screen));
-  State.CurrentLevel = uint8_t(level);
-  RenderLevel(int16_t(highlight), OffScreen(*screen));
+  RenderLevel(State.Document, int(level), int16_t(highlight), OffScreen(*screen));
   return WritePicture(a.Positional[2], OffScreen(*screen), scale, input, io);
 }
 
@@ -79,6 +83,6 @@ int ThumbsCommand(const std::vector<std::string>& args, CliStreams& io) {
   auto screen = std::make_unique<SurfaceBuffer>();
   auto offScreen = std::make_unique<SurfaceBuffer>();
   ClearSurface(OffScreen(*screen));
-  DrawManyLevels(uint8_t(n), OffScreen(*offScreen), OffScreen(*screen));
+  DrawManyLevels(State.Document, uint8_t(n), OffScreen(*offScreen), OffScreen(*screen));
   return WritePicture(a.Positional[2], OffScreen(*screen), scale, input, io);
 }

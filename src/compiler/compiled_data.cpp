@@ -1,17 +1,15 @@
 #include "compiler/compiled_data.h"
 
+#include <vector>
+
+#include "compiler/format.h"
 #include "compiler/little_endian.h"
-#include "document/state.h"
+#include "document/limits.h"
 
 // Counts beyond the limits of the records (possible only in a damaged file) are taken at the limit,
-// so nothing is ever read outside a record; measuring and writing share these rules.
+// so nothing is ever read outside a record.
 
 namespace {
-
-constexpr uint16_t BlockAddress = 0xF080;  // where the game places the first byte of the level block
-constexpr int MaxEndCode = 255;
-constexpr int MessagePrefix = 9;           // bytes of the MESSAGE routine before its text
-constexpr int SmallerMessagePrefix = 15;   // the same for SMALLER MSG
 
 int AtMost(int value, int limit) { return value < limit ? value : limit; }
 
@@ -27,112 +25,101 @@ struct Range {
 };
 
 struct RecordPlan {
-  int S, M, R, K;
+  int Singles, Multis, Races, Ctfs;  // the category counts, cut to the 64 slots
   Range Single, Multi, Race, Ctf;
 };
 
-RecordPlan PlanRecords() {
-  const LevelFileHeader& h = Header();
+RecordPlan PlanRecords(const LevelFileHeader& h) {
   RecordPlan p;
-  p.S = AtMost(h.SingleCount, MaxLevels);
-  p.M = AtMost(h.MultiCount, MaxLevels - p.S);
-  p.R = AtMost(h.RaceCount, MaxLevels - p.S - p.M);
-  p.K = AtMost(h.CtfCount, MaxLevels - p.S - p.M - p.R);
+  p.Singles = AtMost(h.SingleCount, MaxLevels);
+  p.Multis = AtMost(h.MultiCount, MaxLevels - p.Singles);
+  p.Races = AtMost(h.RaceCount, MaxLevels - p.Singles - p.Multis);
+  p.Ctfs = AtMost(h.CtfCount, MaxLevels - p.Singles - p.Multis - p.Races);
   // Ranges are cut to their category, so a stray range never reaches into the next one.
-  if (h.GameFirst[GameSingleplayer] != 0) p.Single = {h.GameFirst[GameSingleplayer], p.S};
-  p.Multi = {p.S + 1, p.S + p.M};
-  int race = p.S + p.M, ctf = race + p.R;
+  if (h.GameFirst[GameSingleplayer] != 0) p.Single = {h.GameFirst[GameSingleplayer], p.Singles};
+  p.Multi = {p.Singles + 1, p.Singles + p.Multis};
+  int race = p.Singles + p.Multis, ctf = race + p.Races;
   if (h.GameFirst[GameRace] != 0)
-    p.Race = {race + h.GameFirst[GameRace], race + AtMost(h.GameLast[GameRace], p.R)};
-  if (h.GameFirst[GameCtf] != 0) p.Ctf = {ctf + h.GameFirst[GameCtf], ctf + AtMost(h.GameLast[GameCtf], p.K)};
+    p.Race = {race + h.GameFirst[GameRace], race + AtMost(h.GameLast[GameRace], p.Races)};
+  if (h.GameFirst[GameCtf] != 0)
+    p.Ctf = {ctf + h.GameFirst[GameCtf], ctf + AtMost(h.GameLast[GameCtf], p.Ctfs)};
   return p;
 }
 
-int SumOfRecords(Range r) {
-  int sum = 0;
-  for (int n = r.First; n <= r.Last; ++n) sum += MeasureLevelRecordBytes(n);
-  return sum;
-}
-
-int GameLevelsOf(int g) {
-  const LevelFileHeader& h = Header();
+int GameLevelsOf(const LevelFileHeader& h, int g) {
   return h.GameFirst[g] == 0 ? 0 : uint8_t(h.GameLast[g] - h.GameFirst[g] + 1);
 }
 
 // One entry for the singleplayer game, one per level of the PEAWORM and TRON ranges.
-int HiscoreEntries() {
-  return (Header().GameFirst[GameSingleplayer] != 0 ? 1 : 0) + GameLevelsOf(GamePeaworm) + GameLevelsOf(GameTron);
+int HiscoreEntries(const LevelFileHeader& h) {
+  return (h.GameFirst[GameSingleplayer] != 0 ? 1 : 0) + GameLevelsOf(h, GamePeaworm) + GameLevelsOf(h, GameTron);
 }
 
-// The routine keeps its closing 0x00 within 255 bytes: a longer message is shortened in the routine.
-int EndTextLength() { return AtMost(Header().EndMessage.Size(), MaxEndMessageLength(Header().EndType)); }
-
-int EndCodeLength() {
-  switch (Header().EndType) {
-    case EndTypeMessage: return MessagePrefix + EndTextLength() + 1;
-    case EndTypeSmallerMsg: return SmallerMessagePrefix + EndTextLength() + 1;
-    default: return 1;
+// The level block, part by part, as the data holds it; the multiplayer records' offsets within
+// their part, for the game types' addresses.
+struct LevelBlock {
+  std::string Sprite, Single, EndCode, Multi, Race, Ctf;
+  std::vector<int> MultiStarts;  // of multiplayer levels 1..M, then the part's end
+  int Size() const {
+    return int(Sprite.size() + Single.size() + 1 + EndCode.size() + Multi.size() + Race.size() + Ctf.size());
   }
-}
-
-struct Sums {
-  int Sp, Mp, Race, Ctf;
 };
 
-Sums SumsOf(const RecordPlan& p) {
-  return {SumOfRecords(p.Single), SumOfRecords(p.Multi), SumOfRecords(p.Race), SumOfRecords(p.Ctf)};
+void WriteRecords(std::string& out, const LevelFile& doc, Range r, int worms, std::vector<int>* starts = nullptr) {
+  for (int n = r.First; n <= r.Last; ++n) {
+    if (starts) starts->push_back(int(out.size()));
+    WriteLevelRecord(out, doc, n, worms);
+  }
+  if (starts) starts->push_back(int(out.size()));
 }
 
-void WriteRecords(std::string& out, Range r, int worms) {
-  for (int n = r.First; n <= r.Last; ++n) WriteLevelRecord(out, n, worms);
+// Where the end routine starts in the level block: behind the default sprite, the singleplayer
+// records and the 0xFF.
+uint16_t EndCodeAddress(const LevelBlock& b) { return uint16_t(BlockAddress + b.Sprite.size() + b.Single.size() + 1); }
+
+LevelBlock BuildLevelBlock(const LevelFile& doc, const RecordPlan& p) {
+  const Sprite& sprite = doc.Header.DefaultSprite;
+  LevelBlock b;
+  b.Sprite += char(SpriteSizeOf(sprite));
+  for (int i = 1; i <= SpriteSizeOf(sprite); ++i) b.Sprite += char(sprite.Rows[i]);
+  WriteRecords(b.Single, doc, p.Single, 1);
+  b.EndCode = BuildEndCode(doc.Header, EndCodeAddress(b));
+  WriteRecords(b.Multi, doc, p.Multi, MaxWorms, &b.MultiStarts);
+  WriteRecords(b.Race, doc, p.Race, MaxWorms);
+  WriteRecords(b.Ctf, doc, p.Ctf, MaxWorms);
+  return b;
 }
+
+void Append(std::string& out, const uint8_t* chars, int n) { out.append(reinterpret_cast<const char*>(chars), n); }
 
 }  // namespace
 
-int MaxEndMessageLength(uint16_t endType) {
-  switch (endType) {
-    case EndTypeMessage: return MaxEndCode - MessagePrefix - 1;
-    case EndTypeSmallerMsg: return MaxEndCode - SmallerMessagePrefix - 1;
-    default: return 0;
-  }
+int MeasureLevelRecordBytes(const LevelFile& doc, int n) {
+  std::string record;
+  WriteLevelRecord(record, doc, n, WormsOf(CategoryOf(doc.Header, n)));
+  return int(record.size());
 }
 
-int MeasureLevelRecordBytes(int n) {
-  const LevelFileHeader& h = Header();
-  const Level& lv = LevelAt(n);
-  int objects = 0;
-  for (int k = 1; k <= AtMost(lv.ObjectCount, MaxObjects); ++k)
-    if (lv.Objects[k].Type > 0) ++objects;
-  int size = 12 + AtMost(lv.SpriteSize, MaxSpriteSize) + 3 * AtMost(lv.BallCount, MaxBalls) + 5 * objects;
-  LevelCategory c = CategoryOf(h, n);
-  if (c != LevelCategory::Singleplayer) size += lv.Name.Size() + 10;
-  if (HasLapBordersOrFlag1(c)) size += 2;
-  if (c == LevelCategory::Ctf) size += 2;
-  return size;
-}
+uint8_t MeasureLevelRecord(const LevelFile& doc, int n) { return uint8_t(MeasureLevelRecordBytes(doc, n)); }
 
-bool IsLevelCompiled(int n) {
-  RecordPlan p = PlanRecords();
+bool IsLevelCompiled(const LevelFile& doc, int n) {
+  RecordPlan p = PlanRecords(doc.Header);
   for (Range r : {p.Single, p.Multi, p.Race, p.Ctf})
     if (n >= r.First && n <= r.Last) return true;
   return false;
 }
 
-uint8_t MeasureLevelRecord(int n) { return uint8_t(MeasureLevelRecordBytes(n)); }
-
 uint8_t CompiledBarHeight(const Level& lv, const LevelObject& bar) {
-  if (!ReachesBottom(bar)) return bar.Y2;
-  int bottom = lv.FieldHeight > CalculatorScreenHeight ? lv.FieldHeight : CalculatorScreenHeight;
-  return uint8_t(bottom - bar.Y1);
+  if (!IsBorderBar(bar)) return bar.Y2;
+  return uint8_t(WallAreaHeight(lv) - bar.Y1);
 }
 
-void WriteLevelRecord(std::string& out, int n, int worms) {
-  const LevelFileHeader& h = Header();
-  const Level& lv = LevelAt(n);
-  LevelCategory c = CategoryOf(h, n);
+void WriteLevelRecord(std::string& out, const LevelFile& doc, int n, int worms) {
+  const Level& lv = doc.Levels[n];
+  LevelCategory c = CategoryOf(doc.Header, n);
   // The fields in the record's order; a singleplayer record has no name, one worm and no flags.
   if (c != LevelCategory::Singleplayer) {
-    out.append(reinterpret_cast<const char*>(lv.Name.Chars), lv.Name.Size());
+    Append(out, lv.Name.Chars, lv.Name.Size());
     out += '\0';
   }
   out += char(lv.PeaCount);
@@ -176,19 +163,15 @@ void WriteLevelRecord(std::string& out, int n, int worms) {
   out += '\0';
 }
 
-void BuildEndCode(uint16_t a) {
-  LevelFileHeader& h = Header();
-  uint8_t code[MaxEndCode];
-  int size = 0;
-  auto put = [&](int byte) { code[size++] = uint8_t(byte); };
-  int prefix = 0;
+std::string BuildEndCode(const LevelFileHeader& h, uint16_t a) {
+  std::string code;
+  auto put = [&](int byte) { code += char(byte); };
   switch (h.EndType) {
     case EndTypeMessage: {
       uint16_t text = uint16_t(a + MessagePrefix);
       put(0x21), put(text & 0xFF), put(text >> 8);  // LD HL,text
       put(0xCD), put(0x37), put(0x4A);               // CALL 4A37h: large-font text
       put(0xC3), put(0xAA), put(0x55);               // JP 55AAh: wait for a key
-      prefix = MessagePrefix;
       break;
     }
     case EndTypeSmallerMsg: {
@@ -198,99 +181,75 @@ void BuildEndCode(uint16_t a) {
       put(0x21), put(text & 0xFF), put(text >> 8);  // LD HL,text
       put(0xCD), put(0xA5), put(0x4A);               // CALL 4AA5h: small-font text
       put(0xC3), put(0xAA), put(0x55);               // JP 55AAh
-      prefix = SmallerMessagePrefix;
       break;
     }
     default:
       put(0xC9);  // RET
-      break;
+      return code;
   }
-  if (prefix != 0) {
-    int text = EndTextLength();
-    for (int i = 0; i < text; ++i) put(h.EndMessage.Chars[i]);
-    put(0x00);
-  }
-  // The bytes beyond the new length stay as they were, as in every counted string.
-  h.EndCode.Length = uint8_t(size);
-  for (int i = 0; i < size; ++i) h.EndCode.Chars[i] = code[i];
+  // The routine keeps its closing 0x00 within 255 bytes: a longer message is shortened in it.
+  Append(code, h.EndMessage.Chars, AtMost(h.EndMessage.Size(), MaxEndMessageLength(h.EndType)));
+  put(0x00);
+  return code;
 }
 
-int MeasureLevelBlock() {
-  RecordPlan p = PlanRecords();
-  Sums sums = SumsOf(p);
-  return 1 + SpriteSizeOf(Header().DefaultSprite) + sums.Sp + 1 + EndCodeLength() + sums.Mp + sums.Race + sums.Ctf;
+std::string EndCodeOf(const LevelFile& doc) { return BuildLevelBlock(doc, PlanRecords(doc.Header)).EndCode; }
+
+int MeasureLevelBlock(const LevelFile& doc) { return BuildLevelBlock(doc, PlanRecords(doc.Header)).Size(); }
+
+int MeasureCompiledData(const LevelFile& doc) {
+  std::string data;
+  WriteCompiledData(doc, data);
+  return int(data.size()) + DataSectionExtra;
 }
 
-namespace {
-
-// Where the end routine starts in the level block: after the default sprite and the singleplayer records.
-int EndCodeOffset(const Sums& sums) { return 1 + SpriteSizeOf(Header().DefaultSprite) + sums.Sp; }
-
-}  // namespace
-
-int CompiledDataBytes() {
-  const LevelFileHeader& h = Header();
-  Sums sums = SumsOf(PlanRecords());
-  return EndCodeOffset(sums) + EndCodeLength() + sums.Mp + sums.Race + sums.Ctf + h.Title.Size() +
-         h.Description.Size() + 53 + 5 * HiscoreEntries();
-}
-
-uint16_t MeasureCompiledData() {
-  BuildEndCode(uint16_t(BlockAddress + 1 + EndCodeOffset(SumsOf(PlanRecords()))));
-  return uint16_t(CompiledDataBytes());
-}
-
-void WriteCompiledData(std::string& out) {
-  const LevelFileHeader& h = Header();
-  RecordPlan p = PlanRecords();
-  Sums sums = SumsOf(p);
-  int sprite = SpriteSizeOf(h.DefaultSprite);
-  int endCode = h.EndCode.Size();
+void WriteCompiledData(const LevelFile& doc, std::string& out) {
+  const LevelFileHeader& h = doc.Header;
+  RecordPlan p = PlanRecords(h);
+  LevelBlock block = BuildLevelBlock(doc, p);
   // Offsets from the first byte of the string; T and D are the lengths of the title and description.
   out += char(0x77);                                      // 0
   out += char(0x61);                                      // 1
-  out.append(reinterpret_cast<const char*>(h.Title.Chars), h.Title.Size());
+  Append(out, h.Title.Chars, h.Title.Size());
   out += '\0';                                            // 2: the title, 0-terminated
-  out.append(reinterpret_cast<const char*>(h.Description.Chars), h.Description.Size());
+  Append(out, h.Description.Chars, h.Description.Size());
   out += '\0';                                            // 3 + T: the description, 0-terminated
-  int blockLength = 1 + sprite + sums.Sp + 1 + endCode + sums.Mp + sums.Race + sums.Ctf;
-  Put16(out, uint16_t(blockLength));                      // 4 + T + D: BlockLength
+  Put16(out, uint16_t(block.Size()));                     // 4 + T + D: BlockLength
 
   // 6 + T + D: GameStart[1..9], the calculator address of each game type's first record, or 0.
-  Put16(out, p.S == 0 ? 0 : uint16_t(BlockAddress + 1 + sprite));
-  int mpStart = BlockAddress + 2 + sprite + sums.Sp + endCode;
+  Put16(out, p.Singles == 0 ? 0 : uint16_t(BlockAddress + block.Sprite.size()));
+  int mpStart = EndCodeAddress(block) + int(block.EndCode.size());
   for (int g = GamePeaworm; g <= GameTimematch; ++g) {
     if (h.GameFirst[g] == 0) {
       Put16(out, 0);
       continue;
     }
-    int before = AtMost(h.GameFirst[g] - 1, p.M);
-    Put16(out, uint16_t(mpStart + SumOfRecords({p.S + 1, p.S + before})));
+    int before = AtMost(h.GameFirst[g] - 1, p.Multis);
+    Put16(out, uint16_t(mpStart + block.MultiStarts[size_t(before)]));
   }
-  int raceStart = mpStart + sums.Mp;
-  Put16(out, p.R == 0 ? 0 : uint16_t(raceStart));
-  int ctfStart = raceStart + sums.Race;
-  Put16(out, p.K == 0 ? 0 : uint16_t(ctfStart));
+  int raceStart = mpStart + int(block.Multi.size());
+  Put16(out, p.Races == 0 ? 0 : uint16_t(raceStart));
+  int ctfStart = raceStart + int(block.Race.size());
+  Put16(out, p.Ctfs == 0 ? 0 : uint16_t(ctfStart));
 
   // 24 + T + D: GameLevels[1..9], one byte each; then 0x2A at 33 + T + D.
-  for (int g = GameSingleplayer; g <= GameCtf; ++g) out += char(GameLevelsOf(g));
+  for (int g = GameSingleplayer; g <= GameCtf; ++g) out += char(GameLevelsOf(h, g));
   out += char(0x2A);
 
   // 34 + T + D: the level block, which the game addresses from BlockAddress: the default sprite (size
   // byte and rows), the singleplayer records, 0xFF, EndCode, then the multiplayer, race and CTF records.
-  out += char(sprite);
-  for (int i = 1; i <= sprite; ++i) out += char(h.DefaultSprite.Rows[i]);
-  WriteRecords(out, p.Single, 1);
+  out += block.Sprite;
+  out += block.Single;
   out += char(0xFF);
-  out.append(reinterpret_cast<const char*>(h.EndCode.Chars), endCode);
-  WriteRecords(out, p.Multi, MaxWorms);
-  WriteRecords(out, p.Race, MaxWorms);
-  WriteRecords(out, p.Ctf, MaxWorms);
+  out += block.EndCode;
+  out += block.Multi;
+  out += block.Race;
+  out += block.Ctf;
 
   // 34 + T + D + BlockLength: the empty high-score tables, 5 bytes an entry: the score 0, then the
   // three characters of HiscoreName.
-  for (int i = HiscoreEntries(); i > 0; --i) {
+  for (int i = HiscoreEntries(h); i > 0; --i) {
     Put16(out, 0);
-    out.append(reinterpret_cast<const char*>(h.HiscoreName), 3);
+    Append(out, h.HiscoreName, 3);
   }
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-constexpr int MaxLevelBlock = 3968;  // past this the calculator addresses would wrap at 0xFFFF
+#include "document/records.h"
 
 enum class CompileResult { Ok, TooLarge, IoError };
 
@@ -16,8 +16,9 @@ struct CompileOutcome {
 
 // The variable name: FileName with ASCII letters in lower case.
 std::string MakeVariableName(std::string_view fileName);
-// The whole variable file for the document, or TooLarge (then `bytes` is left empty).
-CompileOutcome BuildVariableFile(std::string_view fileName, std::string& bytes);
-// Writes FileName + ".86S" atomically, replacing whatever is under that name (a link is not
+// The whole variable file for the document, its variable named after fileName, or TooLarge (then
+// `bytes` is left empty).
+CompileOutcome BuildVariableFile(const LevelFile& doc, std::string_view fileName, std::string& bytes);
+// Writes fileName + ".86S" atomically, replacing whatever is under that name (a link is not
 // followed); nothing is written on a refusal.
-CompileOutcome CompileLevelFile();
+CompileOutcome CompileLevelFile(const LevelFile& doc, std::string_view fileName);

@@ -1,6 +1,8 @@
 // The console model: an output area over the device's text memory, with wrap and scroll.
 #include "console/console.h"
 
+#include "console/colours.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
 
@@ -9,7 +11,7 @@ namespace {
 ConsoleModel& Con() { return State.Console; }
 
 TextCell& ScreenCell(int column, int row) { return TheDevice().Text[row - 1][column - 1]; }
-TextCell Blank() { return TextCell{' ', Con().Foreground, Con().Background}; }
+TextCell BlankCell() { return TextCell{' ', Con().Foreground, Con().Background}; }
 
 // The terminal shows its cursor where the console's cursor is.
 void PlaceHardwareCursor() {
@@ -22,7 +24,7 @@ void ScrollUp() {
   const ConsoleModel& c = Con();
   for (int row = c.Top; row < c.Bottom; ++row)
     for (int column = c.Left; column <= c.Right; ++column) ScreenCell(column, row) = ScreenCell(column, row + 1);
-  for (int column = c.Left; column <= c.Right; ++column) ScreenCell(column, c.Bottom) = Blank();
+  for (int column = c.Left; column <= c.Right; ++column) ScreenCell(column, c.Bottom) = BlankCell();
 }
 
 void NextRow() {
@@ -50,7 +52,7 @@ void SetOutputArea(const Area& area) { SetOutputArea(area.Left, area.Top, area.R
 
 void ClearArea() {
   for (int row = Con().Top; row <= Con().Bottom; ++row)
-    for (int column = Con().Left; column <= Con().Right; ++column) ScreenCell(column, row) = Blank();
+    for (int column = Con().Left; column <= Con().Right; ++column) ScreenCell(column, row) = BlankCell();
   Con().Column = 1;
   Con().Row = 1;
   PlaceHardwareCursor();
@@ -92,11 +94,6 @@ void WriteLineEnd() {
 
 void WriteNumber(long n) { WriteText(IntToStr(n)); }
 
-void WriteRightAligned(uint8_t c, int width) {
-  for (int i = 1; i < width; ++i) WriteChar(' ');
-  WriteChar(c);
-}
-
 void EraseBack() {
   if (Con().Column > 1) {
     --Con().Column;
@@ -106,7 +103,7 @@ void EraseBack() {
   } else {
     return;
   }
-  ScreenCell(Con().Left + Con().Column - 1, Con().Top + Con().Row - 1) = Blank();
+  ScreenCell(Con().Left + Con().Column - 1, Con().Top + Con().Row - 1) = BlankCell();
   PlaceHardwareCursor();
 }
 
@@ -136,6 +133,3 @@ void WriteIn(int colour, std::string_view text) {
   SetForeground(colour);
   WriteText(text);
 }
-
-uint8_t ReadKey() { return TheDevice().ReadKey(); }
-bool KeyPressed() { return TheDevice().KeyPressed(); }

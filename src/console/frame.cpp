@@ -1,8 +1,14 @@
 // The fixed layout of every text screen: frame, heading and help box.
+#include "console/frame.h"
+
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/side_lists.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
+#include "version.h"
 
 void SetTextMode() {
   TheDevice().SetTextMode();
@@ -43,7 +49,7 @@ void DrawScreenFrame() {
   ClearArea();
   MoveCursor(74, 1);
   SetForeground(Black);
-  WriteText("v0.53");
+  WriteText("v" TUNNELIX_VERSION);
   WriteChar(Beta);
   SetBackground(Black);
 }
@@ -70,6 +76,7 @@ void DrawHeading(uint8_t kind, std::string_view heading) {
   SetOutputArea(InfoPanel);
   SetBackground(Black);
   ClearArea();
+  State.SideList = NoSideList;
   if (kind >= PanelLevels && kind <= PanelLevelsByCategory) DrawInfoPanel(kind);
 
   // One row taller than the bar: writing its 40th cell wraps into row 3 (cleared below) instead of

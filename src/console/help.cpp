@@ -1,6 +1,11 @@
 // The help box: row 14 of the right half is its bar, rows 15-24 its text.
+#include "console/help.h"
+
+#include "console/colours.h"
 #include "console/console.h"
-#include "console/side_lists.h"
+#include "console/frame.h"
+#include "console/glyphs.h"
+#include "console/text.h"
 
 const char* HelpTopicText(uint8_t topic) {
   switch (topic) {

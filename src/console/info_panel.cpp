@@ -1,9 +1,14 @@
 // The information panel at the top of the right half: a title bar, then a side list or facts.
+#include "console/info_panel.h"
+
 #include <string>
 
 #include "compiler/compiled_data.h"
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
+#include "console/text.h"
+#include "document/level_file.h"
 #include "document/state.h"
 
 namespace {
@@ -62,21 +67,24 @@ void DrawFileFacts() {
   SetBackground(Black);
   WriteFact("FILE VERSION: ", IntToStr(Header().FileVersion));
   WriteFact("FILE SIZE: ", IntToStr(long(State.LoadedFileSize / 1024)) + "kB");
-  WriteFact("COMPILED: ", IntToStr(MeasureCompiledData()) + " BYTES");
+  WriteFact("COMPILED: ", IntToStr(MeasureCompiledData(State.Document)) + " BYTES");
 }
 
 }  // namespace
 
 void DrawInfoPanel(uint8_t kind) {
   SetOutputArea(InfoPanel);
+  State.SideList = NoSideList;
   switch (kind) {
     case PanelLevels:
       WriteTitleBar("LEVELS");
       State.LevelsListNumbering = NumberedThroughFile;
+      State.SideList = LevelsSideList;
       DrawLevelsList();
       break;
     case PanelObjects:
       WriteTitleBar("LEVEL OBJECTS");
+      State.SideList = ObjectsSideList;
       DrawObjectsList();
       break;
     case PanelLevelFacts:
@@ -84,12 +92,13 @@ void DrawInfoPanel(uint8_t kind) {
       DrawLevelFacts();
       break;
     case PanelFileFacts:
-      WriteTitleBar(State.FileName.Text() + ".LVL");
+      WriteTitleBar(WorkingFileName());
       DrawFileFacts();
       break;
     case PanelLevelsByCategory:
       WriteTitleBar("LEVELS");
       State.LevelsListNumbering = NumberedInCategory;
+      State.SideList = LevelsSideList;
       DrawLevelsList();
       break;
     default:

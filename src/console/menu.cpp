@@ -1,6 +1,10 @@
 // The numbered menu through which every choice is made.
+#include "console/menu.h"
+
+#include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
+#include "document/state.h"
 #include "platform/device.h"
 
 namespace {
@@ -76,7 +80,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
   TheDevice().CursorVisible = false;
   for (;;) {
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
-    const uint8_t key = ReadKey();
+    const uint8_t key = TheDevice().ReadKey();
     if (const int item = ItemOfKey(key, count, marker.Item)) {
       SetForeground(TextColour);
       TheDevice().CursorVisible = true;
@@ -87,7 +91,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
       continue;
     }
     if (key != KeyExtended) continue;
-    switch (ReadKey()) {
+    switch (TheDevice().ReadKey()) {
       case KeyDown:
         if (marker.Item < lastReachable) {
           LiftMarker(marker);
@@ -100,8 +104,8 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
           PlaceMarker(marker, marker.Item - 1, place(marker.Item - 1));
         }
         break;
-      case KeyLeft: ScrollSideList(helpTopic, -1); break;
-      case KeyRight: ScrollSideList(helpTopic, +1); break;
+      case KeyLeft: ScrollSideList(State.SideList, -1); break;
+      case KeyRight: ScrollSideList(State.SideList, +1); break;
       case KeyF1: ShowHelp(helpTopic); break;
       default: break;
     }

@@ -1,8 +1,11 @@
 // The two prompts through which every value is entered, and the line and number input under them.
-#include "console/console.h"
+#include "console/prompts.h"
 
 #include <algorithm>
 
+#include "console/colours.h"
+#include "console/console.h"
+#include "console/text.h"
 #include "platform/device.h"
 
 namespace {
@@ -134,14 +137,14 @@ std::string ReadLine(std::string_view recall, size_t maxLength) {
   line.Column = CursorColumn();
   line.Row = CursorRow();
   for (;;) {
-    const uint8_t key = ReadKey();
+    const uint8_t key = TheDevice().ReadKey();
     if (key == KeyEnter) {
       MoveToCharacter(line, line.Text.size());
       WriteLineEnd();
       return line.Text;
     }
     if (key == KeyExtended)
-      EditExtended(line, ReadKey());
+      EditExtended(line, TheDevice().ReadKey());
     else
       EditKey(line, key);
     ShowLine(line, maxLength);
@@ -210,7 +213,7 @@ int16_t ReadNumber() {
   int16_t value = 0;
   int digits = 0;
   for (;;) {
-    const uint8_t key = ReadKey();
+    const uint8_t key = TheDevice().ReadKey();
     if (key == KeyBackspace || key == KeyPlus || key == KeyMinus) {
       if (digits > 0) {
         value = int16_t(value / 10);
@@ -226,7 +229,7 @@ int16_t ReadNumber() {
     } else if (key == KeyEnter) {
       return digits == 0 ? int16_t(-1) : value;
     } else if (key == KeyExtended) {
-      ReadKey();  // an extended key is swallowed whole
+      TheDevice().ReadKey();  // an extended key is swallowed whole
     }
   }
 }

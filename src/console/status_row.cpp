@@ -1,17 +1,21 @@
-// The bottom row's free columns (first cut: a message stays until the frame is drawn again).
+// The bottom row's free columns (first cut: the interface, and a message written over the bar until
+// the frame is drawn again; the row's own drawing comes next).
 #include "console/status_row.h"
 
+#include "console/areas.h"
+#include "console/colours.h"
 #include "console/console.h"
 
 namespace {
-constexpr int FreeColumns = 72;  // left of the version, which starts in column 74
-}
+constexpr int MessageColumn = 2;
+constexpr int LastFreeColumn = 72;  // the version starts at 74
+}  // namespace
 
 void ShowStatusMessage(std::string_view text) {
-  text = text.substr(0, FreeColumns);
-  for (int c = 1; c <= FreeColumns; ++c)
-    PutCell(c, StatusLine.Top, c <= int(text.size()) ? uint8_t(text[size_t(c - 1)]) : uint8_t(' '), TitleColour,
-            BarColour);
+  for (int column = MessageColumn; column <= LastFreeColumn; ++column) {
+    size_t i = size_t(column - MessageColumn);
+    PutCell(column, StatusLine.Top, i < text.size() ? uint8_t(text[i]) : ' ', TitleColour, BarColour);
+  }
 }
 void SetProblemCount(int) {}
 void DrawStatusRow() {}

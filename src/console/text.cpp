@@ -1,5 +1,7 @@
 // The small text functions the screens build their lines with.
-#include "console/console.h"
+#include "console/text.h"
+
+#include "console/areas.h"
 
 std::string IntToStr(long n) { return std::to_string(n); }
 

@@ -1,4 +1,4 @@
-// Loading and saving the working file (FileName + ".LVL").
+// Loading and saving the working file (FileName + ".LVL", or the extension FileExtension holds).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,13 @@ struct LoadOutcome {
 // was. Bytes after the last record are ignored.
 LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into);
 
-// Loads FileName + ".LVL" into the document and sets LoadedFileSize. A failed load changes nothing.
+// The extension the program gives the working files it writes and lists.
+constexpr std::string_view LevelFileExtension = ".LVL";
+// The working file's name: FileName and its extension, LevelFileExtension unless FileExtension holds
+// another.
+std::string WorkingFileName();
+
+// Loads the working file into the document and sets LoadedFileSize. A failed load changes nothing.
 LoadOutcome LoadLevelFile();
 // Loads any path into `into`; `size` gets the file's length. Used by the command-line companion too.
 LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t& size);
@@ -33,7 +39,7 @@ std::string LevelFileBytes(const LevelFile& file);
 // The same bytes where they lie in `file`, uncopied (valid while it is).
 std::string_view LevelFileImage(const LevelFile& file);
 
-// Writes the document to FileName + ".LVL" atomically. Returns 0, or the error number (101: short write).
+// Writes the document to the working file atomically. Returns 0, or the error number (101: short write).
 int SaveLevelFile();
 // The same for any path; the signal copy FileName + ".SAV" is a name the user never chose
 // (WriteTarget::Derived).

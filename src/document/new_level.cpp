@@ -1,22 +1,21 @@
 #include "document/new_level.h"
 
-#include <string>
-
+#include "document/limits.h"
 #include "document/state.h"
 
 namespace {
-
-std::string TwoDigits(int n) {
-  std::string s = std::to_string(n);
-  if (s.size() < 2) s.insert(0, 1, '0');
-  return s;
-}
 
 void SetWorm(Level& level, int w, uint8_t direction, uint8_t y, uint8_t x) {
   level.Worms[w] = WormStart{direction, y, x};
 }
 
 }  // namespace
+
+std::string TwoDigitName(int n) {
+  std::string s = std::to_string(n);
+  if (s.size() < 2) s.insert(0, 1, '0');
+  return s;
+}
 
 void SetCreationValues(Level& level, LevelCategory category, int n) {
   const LevelFileHeader& h = Header();
@@ -36,7 +35,7 @@ void SetCreationValues(Level& level, LevelCategory category, int n) {
       break;
     case LevelCategory::Multiplayer:
       level.Description.Set("Arena #" + std::to_string(h.MultiCount));
-      level.Name.Set(TwoDigits(h.MultiCount));
+      level.Name.Set(TwoDigitName(h.MultiCount));
       level.Delay = 4;
       SetWorm(level, 1, 64, 28, 2);
       SetWorm(level, 2, 192, 28, 125);
@@ -45,7 +44,7 @@ void SetCreationValues(Level& level, LevelCategory category, int n) {
       break;
     case LevelCategory::Race:
       level.Description.Set("Track #" + std::to_string(n));
-      level.Name.Set(TwoDigits(h.RaceCount));
+      level.Name.Set(TwoDigitName(h.RaceCount));
       level.Delay = 8;
       SetWorm(level, 1, 64, 23, 2);
       SetWorm(level, 2, 192, 23, 125);
@@ -58,7 +57,7 @@ void SetCreationValues(Level& level, LevelCategory category, int n) {
       break;
     case LevelCategory::Ctf:
       level.Description.Set("Field #" + std::to_string(n));
-      level.Name.Set(TwoDigits(h.CtfCount));
+      level.Name.Set(TwoDigitName(h.CtfCount));
       level.Delay = 5;
       SetWorm(level, 1, 64, 23, 2);
       SetWorm(level, 2, 192, 23, 125);

@@ -66,10 +66,6 @@ struct LevelObject {
   uint8_t Y2;
 };
 
-// A BAR whose Y1 + Y2 is exactly 255 (without wrapping) reaches the bottom of the field: the level
-// editor's automatic borders have this form, and the compiler gives them the height that ends there.
-inline bool ReachesBottom(const LevelObject& o) { return o.Type == ObjBar && o.Y1 + o.Y2 == 255; }
-
 // A level record with room for `ObjectSlots` objects: 128 in this format, 32 in the previous one.
 template <int ObjectSlots>
 struct LevelRecord {
@@ -133,10 +129,6 @@ constexpr int MaxWorms = 4;
 constexpr int MaxObjects = 128;
 constexpr int MaxSpriteSize = 8;
 constexpr int CurrentFileVersion = 53;
-
-// One calculator screen: a field of this size does not scroll.
-constexpr int CalculatorScreenWidth = 128;
-constexpr int CalculatorScreenHeight = 57;
 
 // The nine game modes; GameFirst and GameLast are indexed by them.
 enum GameType : uint8_t {
@@ -215,12 +207,6 @@ enum class LevelCategory : uint8_t { Singleplayer, Multiplayer, Race, Ctf };
 extern const char* const GameTypeNames[10];    // index 1..9
 extern const char* const ObjectTypeNames[5];   // index 0..4
 extern const char* const EndTypeNames[3];      // index 0..2
-
-// The size of the sprite a level's worms and flags have: its own, or the default sprite's when its
-// SpriteSize is 0.
-inline int SpriteSizeInUse(const Level& level, const LevelFileHeader& h) {
-  return level.SpriteSize != 0 ? level.SpriteSize : h.DefaultSprite.Size;
-}
 
 // The header of a new file: the built-in initial values.
 LevelFileHeader InitialHeader();

@@ -5,6 +5,10 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "editors/ball_operations.h"
 

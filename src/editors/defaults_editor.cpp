@@ -4,7 +4,14 @@
 #include <string>
 
 #include "compiler/compiled_data.h"
+#include "compiler/derived_fields.h"
+#include "compiler/format.h"
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "editors/sprite_rows.h"
 
@@ -58,6 +65,7 @@ void EditEndType() {
   LevelFileHeader& h = Header();
   h.EndType = uint16_t(PromptNumber("ENTER NEW END TYPE", NumberedLines(EndTypeNames, 3), 0, 0, 2));
   if (ShowsMessage(h.EndType)) h.EndMessage.Set(Congratulations);
+  RebuildEndCode(State.Document);
 }
 
 // The message is kept short enough for its routine to fit the 255 bytes of EndCode.
@@ -66,6 +74,7 @@ void EditEndMessage() {
   const int most = MaxEndMessageLength(h.EndType);
   h.EndMessage.Set(PromptText("ENTER NEW END MESSAGE", "MAX " + IntToStr(most) + " CHARS", Congratulations,
                               uint8_t(most)));
+  RebuildEndCode(State.Document);
 }
 
 void EditDefaultSpriteSize() {

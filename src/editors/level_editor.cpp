@@ -3,9 +3,14 @@
 
 #include <string>
 
-#include "compiler/compiled_data.h"
+#include "compiler/derived_fields.h"
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
 #include "console/status_row.h"
+#include "console/text.h"
+#include "document/limits.h"
 #include "document/state.h"
 #include "editors/balls_editor.h"
 #include "editors/level_settings_editor.h"
@@ -16,8 +21,6 @@
 #include "preview/preview_screens.h"
 
 namespace {
-
-constexpr uint8_t NameLength = 22;
 
 std::string WormsValue(const Level& level, bool single) {
   const WormStart& first = level.Worms[1];
@@ -55,14 +58,18 @@ void WriteLevelItems(const Level& level, bool single) {
 }
 
 // The borders go before the questions and come back after each answer, so Enter twice keeps one of each.
-// A level whose own objects fill it gets none, and the bottom row says so.
+uint8_t PromptFieldSize(const char* caption, const char* hint, uint8_t current) {
+  return uint8_t(PromptNumber(caption, hint, FieldSizeRange.Low, current, FieldSizeRange.High));
+}
+
+// A level whose own objects fill it gets no borders, and the bottom row says so.
 void EditFieldSize(Level& level) {
   RemoveBorderBars(level);
-  level.FieldWidth = uint8_t(PromptNumber("ENTER FIELD WIDTH", "128=ONE SCREEN; MORE WILL SCROLL THE    SCREEN", 5,
-                                          level.FieldWidth, 255));
+  level.FieldWidth =
+      PromptFieldSize("ENTER FIELD WIDTH", "128=ONE SCREEN; MORE WILL SCROLL THE    SCREEN", level.FieldWidth);
   bool room = AppendRightBorder(level);
-  level.FieldHeight = uint8_t(PromptNumber("ENTER FIELD HEIGHT", "57=ONE SCREEN; MORE WILL SCROLL THE     SCREEN", 5,
-                                           level.FieldHeight, 255));
+  level.FieldHeight =
+      PromptFieldSize("ENTER FIELD HEIGHT", "57=ONE SCREEN; MORE WILL SCROLL THE     SCREEN", level.FieldHeight);
   room = AppendBottomBorder(level) && room;
   if (!room) ShowStatusMessage("NO ROOM FOR THE BORDER BARS: " + IntToStr(MaxObjects) + " OBJECTS");
 }
@@ -75,8 +82,7 @@ void LevelEditor() {
   Level& level = LevelAt(n);
   for (;;) {
     const bool single = CategoryOf(Header(), n) == LevelCategory::Singleplayer;
-    if (single) level.Name.Set(ZeroPad(n, 2));
-    level.CompiledSize = MeasureLevelRecord(n);
+    RefreshLevelDerivedFields(State.Document, n);
     DrawHeading(PanelLevelFacts, "EDIT LEVEL #" + IntToStr(n));
     ShowLiveLevel(n);
     WriteLevelItems(level, single);
@@ -84,13 +90,13 @@ void LevelEditor() {
       case 1:
         level.Description.Set(PromptText("ENTER DESCRIPTION FOR THIS LEVEL",
                                          "THIS WON'T BE DISPLAYED DURING THE GAME,IT'S JUST TO MAKE EDITING EASIER",
-                                         level.Description.Text(), NameLength));
+                                         level.Description.Text(), level.Description.Max));
         break;
       case 2:
         // The same caption as the description's; only the hint differs.
         level.Name.Set(PromptText("ENTER DESCRIPTION FOR THIS LEVEL",
                                   "MULTIPLAYER LEVELS CAN BE NAMED TO MAKE   LIFE EASIER FOR THE PLAYER",
-                                  level.Name.Text(), NameLength));
+                                  level.Name.Text(), level.Name.Max));
         break;
       case 3: EditLevelSettings(); break;
       case 4: SpriteEditor(); break;

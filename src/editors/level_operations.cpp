@@ -119,6 +119,6 @@ int CreateLevel(LevelCategory category) {
   State.CurrentLevel = uint8_t(p);
   SetCreationValues(LevelAt(p), category, p);
   // The slot's old size byte may belong to another category; the compiled lengths add these up.
-  LevelAt(p).CompiledSize = MeasureLevelRecord(p);
+  LevelAt(p).CompiledSize = MeasureLevelRecord(State.Document, p);
   return p;
 }

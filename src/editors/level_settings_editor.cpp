@@ -1,15 +1,17 @@
 // The level settings editor.
 #include "editors/level_settings_editor.h"
 
-#include <algorithm>
 #include <string>
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
+#include "document/limits.h"
 #include "document/state.h"
 
 namespace {
-
-constexpr int FieldMargin = 2;  // the field's frame, which flags and lap borders stay inside
 
 std::string InParentheses(int value) { return "(" + IntToStr(value) + ")"; }
 
@@ -47,10 +49,16 @@ void WriteSettingsItems(const Level& level, LevelCategory category) {
 }
 
 // The flag's top-left corner keeps the whole flag inside the frame. In a field too small for the
-// flag the range would be empty: its maximum is raised to the minimum, so the prompt can be left.
+// flag the range is empty, and the prompt raises its maximum to the minimum.
 uint8_t PromptFlag(const char* caption, const char* hint, uint8_t current, int fieldSize, int flagSize) {
-  const int most = std::max(FieldMargin, fieldSize - FieldMargin - flagSize);
-  return uint8_t(PromptNumber(caption, hint, FieldMargin, current, int16_t(most)));
+  const ValueRange r = FlagRange(fieldSize, flagSize);
+  return uint8_t(PromptNumber(caption, hint, int16_t(r.Low), current, int16_t(r.High)));
+}
+
+// The defaults are the middle of the field, not the stored border.
+uint8_t PromptLapBorder(const char* caption, const char* hint, int fieldSize) {
+  const ValueRange r = LapBorderRange(fieldSize);
+  return uint8_t(PromptNumber(caption, hint, int16_t(r.Low), int16_t(fieldSize / 2), int16_t(r.High)));
 }
 
 void EditFlags(Level& level) {
@@ -63,14 +71,11 @@ void EditFlags(Level& level) {
   level.Flag2Y = PromptFlag("ENTER Y-COORDINATE OF FLAG #2", second, level.Flag2Y, level.FieldHeight, s);
 }
 
-// The defaults are the middle of the field, not the stored borders.
 void EditLapBorders(Level& level) {
   level.HorizontalLapBorder() =
-      uint8_t(PromptNumber("ENTER HORIZONTAL LAP BORDER", "USUALLY THE MIDDLE OF THE SCREEN", FieldMargin,
-                           int16_t(level.FieldHeight / 2), int16_t(level.FieldHeight - FieldMargin)));
+      PromptLapBorder("ENTER HORIZONTAL LAP BORDER", "USUALLY THE MIDDLE OF THE SCREEN", level.FieldHeight);
   level.VerticalLapBorder() =
-      uint8_t(PromptNumber("ENTER VERTICAL LAP BORDER", "USUALLY THE CENTER OF THE SCREEN", FieldMargin,
-                           int16_t(level.FieldWidth / 2), int16_t(level.FieldWidth - FieldMargin)));
+      PromptLapBorder("ENTER VERTICAL LAP BORDER", "USUALLY THE CENTER OF THE SCREEN", level.FieldWidth);
 }
 
 void EditFirstItem(Level& level, LevelCategory category) {
@@ -78,8 +83,8 @@ void EditFirstItem(Level& level, LevelCategory category) {
     case LevelCategory::Ctf: EditFlags(level); break;
     case LevelCategory::Race: EditLapBorders(level); break;
     case LevelCategory::Singleplayer:
-      level.PeaCount = uint8_t(PromptNumber("ENTER TOTAL NUMBER OF PEAS", "TOO MANY PEAS WILL MAKE A LEVEL BORING", 1,
-                                            level.PeaCount, 255));
+      level.PeaCount = uint8_t(PromptNumber("ENTER TOTAL NUMBER OF PEAS", "TOO MANY PEAS WILL MAKE A LEVEL BORING",
+                                            LeastPeas, level.PeaCount, 255));
       break;
     case LevelCategory::Multiplayer: break;
   }
@@ -102,8 +107,8 @@ void EditLevelSettings() {
         break;
       case 3:
         level.StartLength = uint8_t(PromptNumber("ENTER WORM BEGIN SIZE",
-                                                 "15=NORMAL; TOO SHORT WORMS WILL BE HARD TO PLAY WITH", 1,
-                                                 level.StartLength, 255));
+                                                 "15=NORMAL; TOO SHORT WORMS WILL BE HARD TO PLAY WITH",
+                                                 LeastStartLength, level.StartLength, 255));
         break;
       case 4:
         level.Growth = uint8_t(PromptNumber("ENTER GROWTH PER PEA", "0=NO GROWTH; 15=NORMAL", 0, level.Growth, 255));

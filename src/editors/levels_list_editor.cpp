@@ -2,6 +2,9 @@
 #include "editors/levels_list_editor.h"
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
 #include "document/state.h"
 #include "editors/level_editor.h"
 #include "editors/level_operations.h"

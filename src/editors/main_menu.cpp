@@ -2,6 +2,10 @@
 #include "editors/main_menu.h"
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "editors/defaults_editor.h"
 #include "editors/game_types_editor.h"
@@ -26,11 +30,12 @@ void MainMenu() {
     switch (choice) {
       case 1:
         h.Title.Set(PromptText("ENTER NEW TITLE FOR THIS LEVELFILE",
-                               "NOTE TI-86 DISPLAYS ONLY 22 CHARS ON THEFIRST LINE", h.Title.Text(), 32));
+                               "NOTE TI-86 DISPLAYS ONLY 22 CHARS ON THEFIRST LINE", h.Title.Text(), h.Title.Max));
         break;
       case 2:
         h.Description.Set(PromptText("ENTER NEW DESCRIPTION FOR THIS LEVELFILE",
-                                     "DISPLAYED AT THE LEVEL-SELECTION SCREEN.", h.Description.Text(), 64));
+                                     "DISPLAYED AT THE LEVEL-SELECTION SCREEN.", h.Description.Text(),
+                                     h.Description.Max));
         break;
       case 3:
         DefaultsEditor();

@@ -1,7 +1,6 @@
 #include "editors/object_operations.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "editors/level_tables.h"
 
@@ -16,8 +15,6 @@ int AppendObject(Level& level) {
 }
 
 void RemoveObject(Level& level, int k) { RemoveEntry(level.ObjectCount, level.Objects, k); }
-
-bool IsBorderBar(const LevelObject& o) { return std::abs(o.Type) == ObjBar && o.Y1 + o.Y2 == 255; }
 
 void RemoveBorderBars(Level& level) {
   for (int k = ObjectsIn(level); k >= 1; --k)

@@ -3,7 +3,7 @@
 // nothing here ever stores one beyond them.
 #pragma once
 
-#include "document/records.h"
+#include "document/limits.h"
 
 // ObjectCount as the list uses it: unsigned, and never more than the record holds.
 int ObjectsIn(const Level& level);
@@ -14,8 +14,6 @@ int AppendObject(Level& level);
 // Object k goes; the later ones move down one place, and the slot after the new last keeps its bytes.
 void RemoveObject(Level& level, int k);
 
-// A border bar: a BAR, enabled or not, whose Y1 + Y2 is exactly 255.
-bool IsBorderBar(const LevelObject& o);
 // The field size entry takes the borders away before it asks and puts them back after each answer.
 void RemoveBorderBars(Level& level);
 // Walls off the columns right of a field narrower than one calculator screen. False when the level

@@ -6,15 +6,17 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
+#include "document/limits.h"
 #include "document/state.h"
 #include "editors/object_operations.h"
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
 
 namespace {
-
-constexpr int LineMargin = 2;     // typed points keep this far from the field's far edges
-constexpr int FatLineMargin = 3;  // a fat line is a pixel wider
 
 std::string Point(int x, int y) { return "(" + IntToStr(x) + "," + IntToStr(y) + ")"; }
 
@@ -92,18 +94,22 @@ std::string ScreenHint(int low, int width, int height, const FieldCentre& c) {
   return "SCREEN=" + Point(low, low) + "-" + Point(width, height) + "; CENTER=" + Point(c.X, c.Y);
 }
 
-int MarginOf(int type) { return type == ObjFatLine ? FatLineMargin : LineMargin; }
+// A typed coordinate of a line or bar point.
+int16_t PromptPoint(const char* caption, const std::string& hint, int current, int fieldSize, int type) {
+  const ValueRange r = ObjectPointRange(fieldSize, type);
+  return PromptNumber(caption, hint, int16_t(r.Low), int16_t(current), int16_t(r.High));
+}
 
 void EditBegin(const Level& level, LevelObject& o) {
   const FieldCentre c = CentreOf(level);
-  const std::string hint = ScreenHint(2, level.FieldWidth - 3, level.FieldHeight - 3, c);
+  const ValueRange x = InsideFrame(level.FieldWidth), y = InsideFrame(level.FieldHeight);
+  const std::string hint = ScreenHint(x.Low, x.High, y.High, c);
   if (o.Type == ObjCircle) {
     o.X1 = uint8_t(PromptNumber("ENTER X", hint + "   BE CAREFUL DRAWING OFF-SCREEN!", 0, o.X1, 255));
     o.Y1 = uint8_t(PromptNumber("ENTER Y", hint + "   DON'T TRY Y<0; MIGHT CRASH CALC!!!", 0, o.Y1, 255));
   } else if (o.Type > 0) {
-    const int m = MarginOf(o.Type);
-    o.X1 = uint8_t(PromptNumber("ENTER BEGIN X", hint, 2, o.X1, int16_t(level.FieldWidth - m)));
-    const int row = PromptNumber("ENTER BEGIN Y", hint, 2, o.Y1, int16_t(level.FieldHeight - m));
+    o.X1 = uint8_t(PromptPoint("ENTER BEGIN X", hint, o.X1, level.FieldWidth, o.Type));
+    const int row = PromptPoint("ENTER BEGIN Y", hint, o.Y1, level.FieldHeight, o.Type);
     if (o.Type == ObjBar)
       SetBarBeginRow(o, row);
     else
@@ -118,11 +124,9 @@ void EditEnd(const Level& level, LevelObject& o) {
     o.Y2 = 0;
   } else if (o.Type > 0) {
     const std::string hint = ScreenHint(0, level.FieldWidth - 2, level.FieldHeight - 2, c);
-    const int m = MarginOf(o.Type);
-    o.X2 = uint8_t(PromptNumber("ENTER END X", hint, 2, o.X2, int16_t(level.FieldWidth - m)));
+    o.X2 = uint8_t(PromptPoint("ENTER END X", hint, o.X2, level.FieldWidth, o.Type));
     const bool bar = o.Type == ObjBar;
-    const int row = PromptNumber("ENTER END Y", hint, 2, int16_t(bar ? o.Y1 + o.Y2 : o.Y2),
-                                 int16_t(level.FieldHeight - m));
+    const int row = PromptPoint("ENTER END Y", hint, bar ? o.Y1 + o.Y2 : o.Y2, level.FieldHeight, o.Type);
     if (bar)
       SetBarEndRow(o, row);
     else

@@ -1,7 +1,13 @@
 // The sprite editor: the size item, then one item per row of the level's own sprite.
 #include "editors/sprite_editor.h"
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
+#include "document/limits.h"
 #include "document/state.h"
 #include "editors/sprite_rows.h"
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/glyphs.h"
+#include "console/prompts.h"
+#include "console/text.h"
+
 
 std::string SpriteRowText(uint8_t row, uint8_t size) {
   std::string text;

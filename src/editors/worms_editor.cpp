@@ -5,12 +5,15 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/menu.h"
+#include "console/prompts.h"
+#include "console/text.h"
+#include "document/limits.h"
 #include "document/state.h"
 #include "editors/object_operations.h"
 
 namespace {
-
-constexpr int FieldMargin = 2;  // worms start inside the field's two-cell frame
 
 void WriteWormItems(const Level& level, int worms) {
   for (int w = 1; w <= worms; ++w) {
@@ -26,12 +29,13 @@ void WriteWormItems(const Level& level, int worms) {
 }
 
 // One coordinate: the field less its frame on both sides, the centre in the hint. A field too small
-// for the frame (only a damaged file has one) leaves the one place at the frame.
+// for the frame (only a damaged file has one) leaves the one place at the frame, as the prompt does.
 uint8_t PromptCoordinate(int w, const char* axis, uint8_t current, int fieldSize, int centre) {
-  const int most = std::max(FieldMargin, fieldSize - 1 - FieldMargin);
+  const ValueRange r = WormRange(fieldSize);
+  const int high = std::max(r.Low, r.High);
   return uint8_t(PromptNumber("ENTER WORM #" + IntToStr(w) + " BEGIN " + axis + "-POSITION",
-                              "SCREEN = 2-" + IntToStr(most) + "; CENTER = " + IntToStr(centre), FieldMargin, current,
-                              int16_t(most)));
+                              "SCREEN = " + IntToStr(r.Low) + "-" + IntToStr(high) + "; CENTER = " + IntToStr(centre),
+                              int16_t(r.Low), current, int16_t(high)));
 }
 
 void EditDirection(WormStart& worm, int w) {
@@ -51,7 +55,7 @@ void EditWorms() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
-    const int worms = CategoryOf(Header(), n) == LevelCategory::Singleplayer ? 1 : MaxWorms;
+    const int worms = WormsOf(CategoryOf(Header(), n));
     DrawHeading(PanelNone, "EDIT WORMS IN LEVEL #" + IntToStr(n));
     ShowLiveLevel(n);
     WriteWormItems(level, worms);

@@ -1,12 +1,12 @@
 #include "levelconv/levelconv.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "platform/files.h"
+#include "version.h"
 
 OldReadOutcome ReadOldLevelBytes(std::span<const uint8_t> bytes, OldLevelFile& into) {
   // The reads are tested once, after the last one; a short one counts as failed.
@@ -151,12 +151,7 @@ constexpr std::string_view HelpText =
     "refused, and nothing is written. A failed write ends with the system's error number, 2 is\n"
     "wrong usage.\n";
 
-constexpr std::string_view VersionText = "levelconv 0.53\n";
-
-bool SameRegularFile(int a, int b) {
-  struct stat x {}, y {};
-  return fstat(a, &x) == 0 && fstat(b, &y) == 0 && S_ISREG(x.st_mode) && x.st_dev == y.st_dev && x.st_ino == y.st_ino;
-}
+constexpr std::string_view VersionText = "levelconv " TUNNELIX_VERSION "\n";
 
 // Reads at most `limit` bytes; the rest of the file is never needed. Returns false on a read error.
 bool ReadUpTo(int fd, size_t limit, std::string& bytes) {
@@ -197,7 +192,7 @@ int RunLevelConv(const std::string& fileName) {
       return Finish(ExitUsage);
     }
     // "levelconv <X.LVL >>X.LVL" would append the new file to the old one.
-    if (SameRegularFile(STDIN_FILENO, STDOUT_FILENO)) {
+    if (SameRegularFile(IdentifyDescriptor(STDIN_FILENO), IdentifyDescriptor(STDOUT_FILENO))) {
       SayWarning("STANDARD OUTPUT IS THE INPUT FILE!");
       return Finish(ExitRefused);
     }

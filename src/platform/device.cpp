@@ -21,7 +21,7 @@ void Device::SetTextMode() {
 void Device::SetGraphicsMode() {
   Mode = VideoMode::Graphics;
   std::memset(Pixels, 0, sizeof Pixels);
-  StatusLine.clear();
+  GraphicsCaption.clear();
   FollowX = FollowY = NoPoint;
 }
 
@@ -49,3 +49,11 @@ Device& TheDevice() {
 }
 
 void SetDevice(Device* device) { current = device; }
+
+void FlushKeyboard() {
+  while (TheDevice().KeyPressed()) TheDevice().ReadKey();
+}
+
+void DiscardKey() {
+  if (TheDevice().ReadKey() == KeyExtended) TheDevice().ReadKey();
+}

@@ -71,8 +71,10 @@ struct LiveView {
 struct MouseState {
   int X = 0;  // 0..319
   int Y = 0;  // 0..199
-  int Buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle
+  int Buttons = 0;  // LeftButton | RightButton | MiddleButton
+  bool operator==(const MouseState&) const = default;
 };
+constexpr int LeftButton = 1, RightButton = 2, MiddleButton = 4;
 
 class Device {
  public:
@@ -95,14 +97,14 @@ class Device {
   // window has room, and the point that a view too small for the whole picture keeps in sight (the
   // placement cursor; NoPoint for none). SetGraphicsMode clears both.
   static constexpr int NoPoint = -1;
-  std::string StatusLine;
+  std::string GraphicsCaption;
   int FollowX = NoPoint, FollowY = NoPoint;
 
   LiveView Live;
 
   // Text mode: clears the screen and restores the standard text palette.
   virtual void SetTextMode();
-  // Graphics mode: clears the 320x200 surface to index 0, the status line and the followed point.
+  // Graphics mode: clears the 320x200 surface to index 0, the caption and the followed point.
   virtual void SetGraphicsMode();
   virtual void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 
@@ -139,3 +141,7 @@ extern const PaletteEntry StandardTextPalette[16];
 // The device the program runs on; set once by main() or by a test.
 Device& TheDevice();
 void SetDevice(Device* device);
+
+// The keyboard as the screens empty it, through TheDevice().
+void FlushKeyboard();  // reads and discards every pending key byte
+void DiscardKey();     // waits for one key and discards it, both bytes of an extended key

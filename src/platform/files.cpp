@@ -302,28 +302,6 @@ int OpenRegularFile(const std::string& path, int& error) {
   return fd;
 }
 
-int ReadWholeFile(const std::string& path, std::string& bytes) {
-  bytes.clear();
-  int err = 0;
-  int fd = OpenRegularFile(path, err);
-  if (fd < 0) return err;
-  std::string out;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  if (err == 0) bytes = std::move(out);
-  return err;
-}
-
 int ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& bytes, uint64_t& length,
                    int& readError) {
   bytes.clear();
@@ -385,4 +363,42 @@ std::string PrintableName(std::string_view name) {
       out.append(name.substr(start, i - start));
   }
   return out;
+}
+
+bool AnythingNamed(const std::string& path) {
+  struct stat st;
+  return !path.empty() && lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> RegularFileNames(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (!d) return names;
+  while (dirent* entry = readdir(d)) {
+    struct stat st;
+    std::string path = dir + "/" + entry->d_name;
+    if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(entry->d_name);
+  }
+  closedir(d);
+  return names;
+}
+
+namespace {
+FileIdentity IdentityOf(const struct stat& st) {
+  return FileIdentity{true, S_ISREG(st.st_mode), uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+}  // namespace
+
+FileIdentity IdentifyPath(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? IdentityOf(st) : FileIdentity{};
+}
+
+FileIdentity IdentifyDescriptor(int fd) {
+  struct stat st;
+  return fd >= 0 && fstat(fd, &st) == 0 ? IdentityOf(st) : FileIdentity{};
+}
+
+bool SameRegularFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.Found && b.Found && a.Regular && a.Device == b.Device && a.Inode == b.Inode;
 }

@@ -59,14 +59,31 @@ int RemoveStaleTemporaryFiles(const std::string& path);
 // (EISDIR for a directory, NotRegularFileError for a FIFO, socket or device).
 int OpenRegularFile(const std::string& path, int& error);
 
-// Reads a whole regular file. Returns 0, or the error number.
-int ReadWholeFile(const std::string& path, std::string& bytes);
-
 // Reads at most `maxBytes` from the start of a regular file; `length` gets the whole file's length.
 // Returns 0, or the error number of the open; a file that is not a regular file, or a read that
 // fails afterwards, leaves its error number in `readError` (else 0).
 int ReadFilePrefix(const std::string& path, size_t maxBytes, std::string& bytes, uint64_t& length,
                    int& readError);
+
+// True when anything at all is under the name: a file of any kind and permissions, a link (a dangling
+// one too), a FIFO. Nothing is opened.
+bool AnythingNamed(const std::string& path);
+
+// The names of directory `dir` under which a regular file stands (or a link to one), in the order the
+// directory keeps them; none where it cannot be read.
+std::vector<std::string> RegularFileNames(const std::string& dir);
+
+// Which file a path or an open descriptor stands for, to tell two names of one file apart from two
+// files. Found is false where it cannot be looked at.
+struct FileIdentity {
+  bool Found = false;
+  bool Regular = false;
+  uint64_t Device = 0, Inode = 0;
+};
+FileIdentity IdentifyPath(const std::string& path);  // links followed
+FileIdentity IdentifyDescriptor(int fd);
+// Both found, the first a regular file, and the same file.
+bool SameRegularFile(const FileIdentity& a, const FileIdentity& b);
 
 // SIGPIPE and SIGXFSZ ignored for the whole program: a write to a closed pipe or past the file-size
 // limit then fails with EPIPE or EFBIG and is reported like any other failed write, and a temporary

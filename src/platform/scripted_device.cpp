@@ -61,7 +61,7 @@ void ScriptedDevice::Record(WaitKind wait) {
   shot.CursorColumn = CursorColumn;
   shot.CursorRow = CursorRow;
   shot.CursorVisible = CursorVisible;
-  shot.StatusLine = StatusLine;
+  shot.GraphicsCaption = GraphicsCaption;
   shot.FollowX = FollowX;
   shot.FollowY = FollowY;
   if (Mode == VideoMode::Text && LiveViewHook) {
@@ -80,7 +80,7 @@ void ScriptedDevice::Record(WaitKind wait) {
         std::memcmp(last.Cells, shot.Cells, sizeof shot.Cells) == 0 &&
         std::memcmp(last.Palette, shot.Palette, sizeof shot.Palette) == 0 &&
         last.CursorColumn == shot.CursorColumn && last.CursorRow == shot.CursorRow &&
-        last.CursorVisible == shot.CursorVisible && last.StatusLine == shot.StatusLine &&
+        last.CursorVisible == shot.CursorVisible && last.GraphicsCaption == shot.GraphicsCaption &&
         last.FollowX == shot.FollowX && last.FollowY == shot.FollowY) {
       ++last.Repeats;
       return;

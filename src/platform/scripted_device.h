@@ -28,7 +28,7 @@ struct Snapshot {
   PaletteEntry Palette[256];
   int CursorColumn, CursorRow;
   bool CursorVisible;
-  std::string StatusLine;  // graphics mode: the line under the picture, and the point kept in sight
+  std::string GraphicsCaption;  // graphics mode: the line under the picture, and the point kept in sight
   int FollowX, FollowY;
   // Text mode with LiveViewHook set: the live view's 320x200 picture (empty when the room stayed
   // empty), the part of it shown and its caption.

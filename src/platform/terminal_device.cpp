@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "platform/terminal_farewell.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_blocks.h"
+#include "platform/terminal_image.h"
+#include "platform/terminal_kitty.h"
+#include "platform/terminal_sixel.h"
 #include "platform/terminal_keys.h"
 #include "platform/terminal_live_view.h"
 #include "platform/terminal_signals.h"
@@ -59,19 +62,15 @@ struct Session {
   int CellWidth = 0, CellHeight = 0;  // pixels, 0 when unknown
   int64_t LastPresentMs = -1000;
   int64_t LastInputMs = 0;
-  // The graphics screens: how they are shown, where the picture was, what the image holds.
+  // The graphics screens: how they are shown, where the picture was, the image (kitty, sixel).
   GraphicsMeans Means = GraphicsMeans::Blocks;
   GraphicsGeometry Geometry;
-  bool ImageShown = false;
+  ShownImage Image{KittyImageId};
   bool ImagePending = false;  // sixel: a change waits for its turn
   int64_t LastImageMs = -1000;
-  IndexedImage ShownImage;
-  // The live view beside the text screen: whether the window has room for it now, where it was shown,
-  // whether its image (kitty, sixel) is on the screen and what that holds.
+  // The live view beside the text screen: whether the window has room for it now, and its image.
   LiveLayout Layout;
-  GraphicsGeometry LiveGeometry;
-  bool LiveImageShown = false;
-  IndexedImage LiveImage;
+  ShownImage LiveImage{KittyLiveImageId};
   // The mouse: reporting is on while a graphics screen is open. Once the program has set the
   // position, the pointer is a virtual one that real motion moves by its delta.
   bool MouseReporting = false;
@@ -85,10 +84,11 @@ struct Session {
   TextCell ShownText[TextRows][TextColumns];
   PaletteEntry ShownPalette[256];
   std::vector<uint8_t> ShownPixels;
-  int ShownCursor[3] = {};
+  int ShownCursorColumn = 0, ShownCursorRow = 0;
+  bool ShownCursorVisible = false;
   VideoMode ShownMode = VideoMode::Text;
-  std::string ShownStatus;
-  int ShownFollow[2] = {};
+  std::string ShownCaption;
+  int ShownFollowX = 0, ShownFollowY = 0;
   LiveView ShownLive;  // Shown: the view was drawn (there was room and a picture)
   std::terminate_handler PreviousTerminate = nullptr;
 };
@@ -108,8 +108,8 @@ void Take(Session& s) {
   s.Render.Valid = false;
   s.Render.CursorShown = 0;
   s.MouseReporting = false;  // taking the terminal resets it
-  s.ImageShown = false;
-  s.LiveImageShown = false;
+  s.Image.Shown = false;
+  s.LiveImage.Shown = false;
 }
 
 // A cell's size in pixels as far as it is believable, else 0 (unknown).
@@ -141,12 +141,21 @@ void OnExit() {
   std::abort();
 }
 
+// An image taken away: a kitty image deleted, a sixel one erased with the full redraw it asks for.
+void Hide(Session& s, ShownImage& image, std::string& out) {
+  bool erase = false;
+  out += HideImage(image, erase);
+  if (erase) s.Render.Valid = false;
+}
+
 // The kitty images on the screen, noted so that every way out deletes them before the terminal is
 // given back (a terminal that keeps images across the alternate screen would keep them otherwise).
 void NoteImages(const Session& s) {
-  bool kitty = s.Means == GraphicsMeans::Kitty;
-  NoteShownImage(0, kitty && s.ImageShown ? KittyDeleteImage() : "");
-  NoteShownImage(1, kitty && s.LiveImageShown ? KittyDeleteImage(KittyLiveImageId) : "");
+  int slot = 0;
+  for (const ShownImage* image : {&s.Image, &s.LiveImage}) {
+    bool kitty = image->Shown && image->Geometry.Means == GraphicsMeans::Kitty;
+    NoteShownImage(slot++, kitty ? KittyDeleteImage(image->KittyId) : "");
+  }
 }
 
 // --- signals, outside their handlers ---
@@ -251,15 +260,13 @@ void FollowMode(Session& s, const Device& d) {
     out += MouseOff;
     s.MouseReporting = false;
   }
-  if (!graphics && s.ImageShown) {
-    if (s.Means == GraphicsMeans::Kitty) out += KittyDeleteImage();
-    s.Render.Valid = false;  // the full redraw's erase takes a sixel image away with the text
-    s.ImageShown = false;
+  if (!graphics && s.Image.Shown) {
+    Hide(s, s.Image, out);
+    s.Render.Valid = false;  // the text screen drawn anew on the graphics screen's black
   }
-  if (graphics && s.LiveImageShown) {
-    if (s.Means == GraphicsMeans::Kitty) out += KittyDeleteImage(KittyLiveImageId);
+  if (graphics && s.LiveImage.Shown) {
+    Hide(s, s.LiveImage, out);
     s.Render.Valid = false;
-    s.LiveImageShown = false;
   }
   if (!graphics) s.Geometry = GraphicsGeometry{};
   if (out.empty()) return;
@@ -323,7 +330,7 @@ WindowMetrics Window(const Session& s) {
 
 // Text mode: where the text screen and the live view go, and the view brought up to date where the
 // window has room for it.
-void RefreshLiveView(Session& s, Device& d) {
+void UpdateLiveLayout(Session& s, Device& d) {
   bool wanted = d.Mode == VideoMode::Text && s.Features.LiveView && LiveViewHook;
   s.Layout = LiveLayoutFor(s.Means, Window(s), wanted);
   if (s.Layout.Room) LiveViewHook(d.Live);
@@ -359,26 +366,26 @@ void RememberLiveView(Session& s, const Device& d) {
 
 bool Unchanged(const Session& s, const Device& d) {
   if (!s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height) return false;
-  if (d.Mode != s.ShownMode || d.CursorColumn != s.ShownCursor[0] || d.CursorRow != s.ShownCursor[1] ||
-      int(d.CursorVisible) != s.ShownCursor[2] || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0)
+  if (d.Mode != s.ShownMode || d.CursorColumn != s.ShownCursorColumn || d.CursorRow != s.ShownCursorRow ||
+      d.CursorVisible != s.ShownCursorVisible || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0)
     return false;
   if (d.Mode == VideoMode::Graphics)
     return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0 &&
-           d.StatusLine == s.ShownStatus && d.FollowX == s.ShownFollow[0] && d.FollowY == s.ShownFollow[1];
+           d.GraphicsCaption == s.ShownCaption && d.FollowX == s.ShownFollowX && d.FollowY == s.ShownFollowY;
   return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0 && SameLiveView(s, d);
 }
 
 void Remember(Session& s, const Device& d) {
   s.ShownMode = d.Mode;
-  s.ShownCursor[0] = d.CursorColumn;
-  s.ShownCursor[1] = d.CursorRow;
-  s.ShownCursor[2] = d.CursorVisible;
+  s.ShownCursorColumn = d.CursorColumn;
+  s.ShownCursorRow = d.CursorRow;
+  s.ShownCursorVisible = d.CursorVisible;
   std::memcpy(s.ShownPalette, d.Palette, sizeof d.Palette);
   if (d.Mode == VideoMode::Graphics) {
     s.ShownPixels.assign(d.Pixels, d.Pixels + sizeof d.Pixels);
-    s.ShownStatus = d.StatusLine;
-    s.ShownFollow[0] = d.FollowX;
-    s.ShownFollow[1] = d.FollowY;
+    s.ShownCaption = d.GraphicsCaption;
+    s.ShownFollowX = d.FollowX;
+    s.ShownFollowY = d.FollowY;
   } else {
     std::memcpy(s.ShownText, d.Text, sizeof d.Text);
     RememberLiveView(s, d);
@@ -392,31 +399,25 @@ void Remember(Session& s, const Device& d) {
 std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
   WindowMetrics window = Window(s);
   GraphicsGeometry g = GraphicsGeometryFor(s.Means, window, d.FollowX, d.FollowY, s.Geometry);
-  bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height ||
-              !(g == s.Geometry) || std::memcmp(d.Palette, s.ShownPalette, sizeof d.Palette) != 0;
-  std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.StatusLine, s.Options.Depth), s.Render, s.Options);
+  bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height;
+  std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.GraphicsCaption, s.Options.Depth), s.Render, s.Options);
   s.Geometry = g;
   s.ImagePending = false;
   if (g.Means == GraphicsMeans::Blocks) return out;
   IndexedImage picture = ShownPicture(d.Pixels, g);
-  bool kitty = g.Means == GraphicsMeans::Kitty;
-  if (s.ImageShown && !lost && picture.Pixels == s.ShownImage.Pixels) return out;
-  if (kitty && s.ImageShown && !lost) {
-    out += KittyEditImage(picture, d.Palette, g, ChangedRectangles(s.ShownImage, picture));
-  } else if (kitty) {
-    if (s.ImageShown) out += KittyDeleteImage();
-    out += KittyPlaceImage(picture, d.Palette, g);
-  } else if (!lost && !waiting && NowMs() - s.LastImageMs < SixelIntervalMs) {
-    s.ImagePending = true;  // shown on a later pass; the memory does not count as shown yet
-    s.ShownPixels.clear();
-    return out;
-  } else {
-    out += SixelImage(picture, d.Palette, g, s.Features.SixelRegisters);
+  ImageChange change = ImageChangeFor(s.Image, picture, d.Palette, g, lost);
+  if (change == ImageChange::None) return out;
+  if (g.Means == GraphicsMeans::Sixel) {
+    if (change == ImageChange::Edit && !lost && !waiting && NowMs() - s.LastImageMs < SixelIntervalMs) {
+      s.ImagePending = true;  // shown on a later pass; the memory does not count as shown yet
+      s.ShownPixels.clear();
+      return out;
+    }
+    change = ImageChange::Whole;
     s.LastImageMs = NowMs();
   }
+  out += ShowImage(s.Image, change, std::move(picture), d.Palette, g, s.Features.SixelRegisters);
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
-  s.ImageShown = true;
-  s.ShownImage = std::move(picture);
   return out;
 }
 
@@ -432,38 +433,22 @@ std::string TextFrame(Session& s, const Device& d) {
   shown = shown && g.Columns > 0;
   bool image = shown && g.Means != GraphicsMeans::Blocks;
   std::string out;
-  if (s.LiveImageShown && (!image || !(g == s.LiveGeometry) ||
-                           std::memcmp(d.Live.Palette, s.ShownLive.Palette, sizeof d.Live.Palette) != 0)) {
-    if (s.Means == GraphicsMeans::Kitty)
-      out += KittyDeleteImage(KittyLiveImageId);
-    else
-      s.Render.Valid = false;  // only an erase takes a sixel image away
-    s.LiveImageShown = false;
-  }
+  if (s.LiveImage.Shown && (!image || !(g == s.LiveImage.Geometry) ||
+                            std::memcmp(d.Live.Palette, s.LiveImage.Palette, sizeof d.Live.Palette) != 0))
+    Hide(s, s.LiveImage, out);
   bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height;
   TermGrid grid = ComposeTextScreen(d, s.Width, s.Height, s.Options.Depth, layout.TextColumn, layout.TextRow);
   if (shown) PutLiveView(grid, d.Live, g, s.Options.Depth);
   out += RenderFrame(grid, s.Render, s.Options);
-  s.LiveGeometry = g;
   if (!image) return out;
   IndexedImage picture = ShownPicture(d.Live.Pixels, g);
-  if (s.LiveImageShown && !lost && picture.Pixels == s.LiveImage.Pixels) return out;
+  ImageChange change = ImageChangeFor(s.LiveImage, picture, d.Live.Palette, g, lost);
+  if (change == ImageChange::None) return out;
   if (s.Render.CursorShown != 0) {
     out += "\x1b[?25l";
     s.Render.CursorShown = 0;
   }
-  if (g.Means == GraphicsMeans::Kitty && s.LiveImageShown && !lost) {
-    out += KittyEditImage(picture, d.Live.Palette, g, ChangedRectangles(s.LiveImage, picture), KittyLiveImageId);
-  } else if (g.Means == GraphicsMeans::Kitty) {
-    if (s.LiveImageShown) out += KittyDeleteImage(KittyLiveImageId);
-    out += KittyPlaceImage(picture, d.Live.Palette, g, KittyLiveImageId);
-  } else if (s.LiveImageShown && !lost) {
-    out += SixelEditImage(picture, d.Live.Palette, g, ChangedRectangles(s.LiveImage, picture), s.Features.SixelRegisters);
-  } else {
-    out += SixelImage(picture, d.Live.Palette, g, s.Features.SixelRegisters);
-  }
-  s.LiveImageShown = true;
-  s.LiveImage = std::move(picture);
+  out += ShowImage(s.LiveImage, change, std::move(picture), d.Live.Palette, g, s.Features.SixelRegisters);
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
   out += RenderFrame(grid, s.Render, s.Options);
   return out;
@@ -477,18 +462,20 @@ std::string Frame(Session& s, Device& d, bool waiting) {
   } catch (const std::bad_alloc&) {
   } catch (const std::length_error&) {
   }
-  std::string removal = s.Means == GraphicsMeans::Kitty ? KittyDeleteImage() + KittyDeleteImage(KittyLiveImageId) : "";
+  std::string removal;
+  Hide(s, s.Image, removal);
+  Hide(s, s.LiveImage, removal);
   s.Means = GraphicsMeans::Blocks;
-  s.ImageShown = s.LiveImageShown = s.ImagePending = false;
+  s.ImagePending = false;
   s.Render.Valid = false;
-  RefreshLiveView(s, d);
+  UpdateLiveLayout(s, d);
   return removal + (d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d, waiting) : TextFrame(s, d));
 }
 
 void Present(Session& s, Device& d, bool waiting = true) {
   TakeLateReplies(s);
   FollowMode(s, d);
-  RefreshLiveView(s, d);
+  UpdateLiveLayout(s, d);
   if (Unchanged(s, d)) return;
   std::string bytes = Frame(s, d, waiting);
   if (!s.ImagePending) Remember(s, d);
@@ -500,7 +487,7 @@ void Present(Session& s, Device& d, bool waiting = true) {
 
 void PresentSoon(Session& s, Device& d) {
   bool idle = d.Mode == VideoMode::Graphics && NowMs() - s.LastInputMs >= IdleAfterMs;
-  if (idle && s.Means == GraphicsMeans::Sixel && s.ImageShown && s.Render.Valid) return;
+  if (idle && s.Means == GraphicsMeans::Sixel && s.Image.Shown && s.Render.Valid) return;
   if (NowMs() - s.LastPresentMs >= (idle ? IdleFrameIntervalMs : FrameIntervalMs)) Present(s, d, false);
 }
 
@@ -652,5 +639,5 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);
-  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow, s->Options.Depth));
+  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow));
 }

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/terminal_blocks.h"
+#include "platform/terminal_bytes.h"
+
 namespace {
 
 constexpr int GapColumns = 2;  // between the text screen and a view beside it
 constexpr int GapRows = 1;     // between the text screen and a view below it
 constexpr int CaptionRows = 1;
-
-int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 bool PixelMeans(GraphicsMeans means, const WindowMetrics& w) {
   return means != GraphicsMeans::Blocks && w.CellWidth > 0 && w.CellHeight > 0;
@@ -77,12 +78,7 @@ GraphicsGeometry LiveViewGeometry(GraphicsMeans means, const WindowMetrics& wind
   if (!layout.Room) return g;
   PictureScale f = FitPicture(pixels, window, layout.RoomColumns, layout.RoomRows, g.ViewWidth, g.ViewHeight);
   if (f.Columns == 0) return g;
-  g.Shrink = f.Shrink;
-  g.Zoom = f.Zoom;
-  g.Columns = f.Columns;
-  g.Rows = f.Rows;
-  g.ImageWidth = f.ImageWidth;
-  g.ImageHeight = f.ImageHeight;
+  SetScale(g, f);
   if (layout.Beside) {
     g.Column = layout.RoomColumn;
     g.Row = layout.RoomRow + (layout.RoomRows - g.Rows - CaptionRows) / 2;

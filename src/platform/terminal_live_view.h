@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/device.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_geometry.h"
 #include "platform/terminal_render.h"
 
 // What a level's picture always covers (its grid); the room is measured for a picture of this size,
@@ -36,5 +36,3 @@ GraphicsGeometry LiveViewGeometry(GraphicsMeans means, const WindowMetrics& wind
 // The view's cells: half-blocks, or blank cells under an image that the renderer never erases or
 // writes over while the image stays (writing over a sixel image erases it), and the caption.
 void PutLiveView(TermGrid& grid, const LiveView& view, const GraphicsGeometry& g, ColourDepth depth);
-// The cell under an image of the live view.
-constexpr char32_t UnderImage = U'\u00A0';

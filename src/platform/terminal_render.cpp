@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
+#include "platform/terminal_bytes.h"
 #include "platform/terminal_cp437.h"
 
 TermGrid BlankGrid(int width, int height) {
@@ -14,8 +14,6 @@ TermGrid BlankGrid(int width, int height) {
   return g;
 }
 
-uint8_t SixToEight(uint8_t v) { return uint8_t((std::min<int>(v, 63) * 255 + 31) / 63); }
-
 uint32_t XtermColourRgb(int index) {
   // The 16 colours as the VGA shows them, so that the standard text colours map onto their names.
   static const uint32_t ansi[16] = {
@@ -24,9 +22,8 @@ uint32_t XtermColourRgb(int index) {
   };
   if (index < 16) return ansi[index];
   if (index < 232) {
-    static const int level[6] = {0, 95, 135, 175, 215, 255};
     int i = index - 16;
-    return uint32_t(level[i / 36] << 16 | level[i / 6 % 6] << 8 | level[i % 6]);
+    return uint32_t(XtermCubeLevels[i / 36] << 16 | XtermCubeLevels[i / 6 % 6] << 8 | XtermCubeLevels[i % 6]);
   }
   int grey = 8 + 10 * (index - 232);
   return uint32_t(grey << 16 | grey << 8 | grey);
@@ -34,17 +31,10 @@ uint32_t XtermColourRgb(int index) {
 
 namespace {
 
-int Distance(uint32_t a, uint32_t b) {
-  int dr = int(a >> 16 & 255) - int(b >> 16 & 255);
-  int dg = int(a >> 8 & 255) - int(b >> 8 & 255);
-  int db = int(a & 255) - int(b & 255);
-  return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
-}
-
 int Nearest(uint32_t rgb, int first, int last) {
-  int best = first, bestDistance = Distance(rgb, XtermColourRgb(first));
+  int best = first, bestDistance = ColourDistance(rgb, XtermColourRgb(first));
   for (int i = first + 1; i <= last; ++i) {
-    int d = Distance(rgb, XtermColourRgb(i));
+    int d = ColourDistance(rgb, XtermColourRgb(i));
     if (d < bestDistance) best = i, bestDistance = d;
   }
   return best;
@@ -63,7 +53,7 @@ int NearestAnsi16(uint32_t rgb) {
     static const int greys[4] = {0, 8, 7, 15};
     int best = 0;
     for (int i = 1; i < 4; ++i)
-      if (Distance(rgb, XtermColourRgb(greys[i])) < Distance(rgb, XtermColourRgb(greys[best]))) best = i;
+      if (ColourDistance(rgb, XtermColourRgb(greys[i])) < ColourDistance(rgb, XtermColourRgb(greys[best]))) best = i;
     return greys[best];
   }
   int hue = high == r ? 60 * (g - b) / chroma : high == g ? 120 + 60 * (b - r) / chroma : 240 + 60 * (r - g) / chroma;
@@ -75,7 +65,7 @@ int NearestAnsi16(uint32_t rgb) {
 }  // namespace
 
 uint32_t TerminalColour(PaletteEntry e, ColourDepth depth) {
-  uint32_t rgb = uint32_t(SixToEight(e.R)) << 16 | uint32_t(SixToEight(e.G)) << 8 | SixToEight(e.B);
+  uint32_t rgb = EightBitRgb(e);
   switch (depth) {
     case ColourDepth::TrueColour: return rgb;
     case ColourDepth::Xterm256: return uint32_t(Nearest(rgb, 16, 255));  // 0-15 follow the user's theme
@@ -90,19 +80,12 @@ namespace {
 // character or a moved marker goes out as it is.
 constexpr size_t LargeUpdateBytes = 100;
 
-void AppendNumber(std::string& out, int n) {
-  char buffer[16];
-  int length = std::snprintf(buffer, sizeof buffer, "%d", n);
-  out.append(buffer, size_t(length));
-}
-
 // The 256-colour index that is exactly this RGB value, or -1.
 int ExactXtermIndex(uint32_t rgb) {
-  static const int level[6] = {0, 95, 135, 175, 215, 255};
   int r = int(rgb >> 16 & 255), g = int(rgb >> 8 & 255), b = int(rgb & 255);
   auto step = [&](int v) {
     for (int i = 0; i < 6; ++i)
-      if (level[i] == v) return i;
+      if (XtermCubeLevels[i] == v) return i;
     return -1;
   };
   if (step(r) >= 0 && step(g) >= 0 && step(b) >= 0) return 16 + 36 * step(r) + 6 * step(g) + step(b);
@@ -155,7 +138,7 @@ std::string SgrFromReset(uint32_t fg, uint32_t bg, ColourDepth depth) {
   return out;
 }
 
-bool IsBlank(char32_t glyph) { return glyph == U' ' || glyph == U'\u00A0'; }
+bool IsBlank(char32_t glyph) { return glyph == U' ' || glyph == UnderImage; }
 
 // What an erase leaves behind is a space (a no-break space is a glyph of its own to an emulator).
 bool Erasable(const TermCell& cell) { return cell.Glyph == U' '; }
@@ -240,7 +223,7 @@ std::string CursorMove(const RenderState& st, int x, int y, const RenderOptions&
   if (dy > 0 && options.LineFeedMovesDown) steps.push_back({Shorter("\n", dy, Csi(dy, 'B')), st.CurX});
   if (dy > 0) steps.push_back({Csi(dy, 'B'), st.CurX});
   if (dy < 0) steps.push_back({Shorter("\x1bM", -dy, Csi(-dy, 'A')), st.CurX});
-  if (dy != 0) steps.push_back({Csi(y + 1, 'd'), st.CurX});
+  if (dy != 0 && options.RowAddress) steps.push_back({Csi(y + 1, 'd'), st.CurX});
   for (const Step& step : steps) {
     int column = step.Column;
     if (column >= 0) {
@@ -251,7 +234,7 @@ std::string CursorMove(const RenderState& st, int x, int y, const RenderOptions&
       std::string over = step.Bytes;
       if (dx > 0 && gaps && gap(column, over)) consider(over);
     }
-    consider(step.Bytes + Csi(x + 1, 'G'));
+    if (options.ColumnAddress) consider(step.Bytes + Csi(x + 1, 'G'));
     if (column != 0) {
       std::string cr = step.Bytes + "\r";
       if (x > 0) consider(cr + Csi(x, 'C'));
@@ -357,10 +340,11 @@ struct Painter {
     size_t colours = SgrChange(St.Fg, St.Bg, St.Fg, cell.Bg, Options.Depth).size();
     size_t toStart = CursorMove(St, x, y, Options).size() + colours;
     size_t spaces = toStart + 1 + Copies(U' ', count - 1, Options).size() + MoveCost(last + 1, y, next, Options);
-    size_t ech = toStart + Csi(count, 'X').size() + MoveCost(x, y, next, Options);
+    size_t ech = Options.EraseCharacters ? toStart + Csi(count, 'X').size() + MoveCost(x, y, next, Options) : SIZE_MAX;
     size_t el = end == Want.Width ? toStart + 3 : SIZE_MAX;
-    size_t el1 = start == 0 ? CursorMove(St, last, y, Options).size() + colours + 4 + MoveCost(last, y, next, Options)
-                            : SIZE_MAX;
+    size_t el1 = start == 0 && Options.EraseLineStart
+                     ? CursorMove(St, last, y, Options).size() + colours + 4 + MoveCost(last, y, next, Options)
+                     : SIZE_MAX;
     size_t best = std::min({spaces, ech, el, el1});
     if (best == spaces) {
       for (int i = x; i <= last;) i = Changed(i, y) ? Write(i, y) : i + 1;
@@ -559,6 +543,9 @@ TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDe
   }
   uint32_t colour[16];
   for (int i = 0; i < 16; ++i) colour[i] = TerminalColour(device.Palette[i], depth);
+  // The room around the screen in its black, as the graphics screens have the whole window: on a
+  // light terminal the screen is no black box on white.
+  for (TermCell& cell : g.Cells) cell = TermCell{U' ', colour[0], colour[0]};
   int rows = ShownTextRows(height);
   left = std::clamp(left, 0, width - TextColumns);
   top = std::clamp(top, 0, height - rows);

@@ -165,5 +165,3 @@ void NoteShownImage(int slot, std::string_view removal) {
   if (!removal.empty()) noted[removal.size()] = 0;
   noted[0] = removal.empty() ? 0 : removal[0];
 }
-
-bool TerminalTaken() { return Taken != 0; }

@@ -22,7 +22,6 @@ void GiveBackTerminal();
 // The same, async-signal-safe, for the signal handlers; it never waits for the terminal: a stalled
 // one gets what it takes at once (the modes are restored first, which needs no output).
 void EmergencyRestore();
-bool TerminalTaken();
 
 // Modes the program may turn on after TakeTerminal. Whoever turns one on says so here, and the way
 // out turns off those that are on and no others. Synchronized output is on only within a frame, but

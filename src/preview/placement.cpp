@@ -3,17 +3,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/console.h"
+#include "console/frame.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
 #include "preview/preview_screens.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
-
-MouseReading ReadMouse() {
-  MouseState m = TheDevice().ReadMouse();
-  return MouseReading{int16_t(m.X), int16_t(m.Y), (m.Buttons & 1) != 0, (m.Buttons & 2) != 0};
-}
 
 void SetPointer(int16_t x, int16_t y) { TheDevice().SetMousePosition(x, y); }
 
@@ -105,7 +101,7 @@ std::string PlacementStatus(int k, const LevelObject& o, PlacedPoint point, uint
 
 void ShowPlacement(int k, const LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {
   Device& d = TheDevice();
-  d.StatusLine = PlacementStatus(k, o, point, x, y);
+  d.GraphicsCaption = PlacementStatus(k, o, point, x, y);
   d.FollowX = x;
   d.FollowY = y;
 }
@@ -122,28 +118,28 @@ void PlaceObject(int k, PlacedPoint point) {
   const Limits limits = PlacementLimits(o, point, fw, fh);
   uint16_t x = uint16_t(x0), y = uint16_t(y0);
   EnterGraphics();
-  RenderLevel(int16_t(k), ScreenSurface());
+  RenderLevel(State.Document, State.CurrentLevel, int16_t(k), ScreenSurface());
   ShowPlacement(k, o, point, x, y);
   FlushKeyboard();
   if (mouse) SetPointer(int16_t(x), int16_t(y));
 
   bool accept = false, havePrevious = false;
-  MouseReading previous{};
+  MouseState previous{};
   while (!accept) {
-    MarkObject(k, MarkOn);
+    MarkObject(State.Document, State.CurrentLevel, k, MarkOn);
     bool cancel = false, keyPending = true;
     if (mouse) {
-      MouseReading m;
+      MouseState m;
       do {
-        m = ReadMouse();
+        m = device.ReadMouse();
         keyPending = device.KeyPressed();
-      } while (havePrevious && m == previous && !m.Left && !m.Right && !keyPending);
+      } while (havePrevious && m == previous && (m.Buttons & (LeftButton | RightButton)) == 0 && !keyPending);
       previous = m;
       havePrevious = true;
       x = uint16_t(m.X);
       y = uint16_t(m.Y);
-      accept = m.Left;
-      cancel = m.Right;
+      accept = (m.Buttons & LeftButton) != 0;
+      cancel = (m.Buttons & RightButton) != 0;
     }
     if (keyPending) {
       uint8_t key = device.ReadKey();
@@ -166,16 +162,15 @@ void PlaceObject(int k, PlacedPoint point) {
     Clamp(y, limits.MinY, limits.MaxY);
     if (cancel) x = uint16_t(x0), y = uint16_t(y0);
     if (mouse) SetPointer(int16_t(x), int16_t(y));
-    MarkObject(k, MarkOff);
+    MarkObject(State.Document, State.CurrentLevel, k, MarkOff);
     Store(o, point, x, y);
     ShowPlacement(k, o, point, x, y);
   }
 
   DrawScreenFrame();
   if (mouse) {
-    MouseReading m;
-    do m = ReadMouse();
-    while (m.Left || m.Right);
+    while (device.ReadMouse().Buttons & (LeftButton | RightButton)) {
+    }
   }
   FlushKeyboard();
 }

@@ -1,4 +1,4 @@
-// Palette PNG images (colour type 3, 8 bits) of surfaces, written without any library.
+// Palette PNG images (colour type 3, 8 bits) of surfaces, compressed with zlib.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,11 @@
 #include <new>
 #include <string>
 
+#include "console/colours.h"
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/text.h"
+#include "document/limits.h"
 #include "document/state.h"
 #include "platform/device.h"
 #include "preview/placement.h"
@@ -27,23 +31,23 @@ struct Trail {
 };
 
 void MousePass(Trail& trail) {
-  MouseReading m = ReadMouse();
-  if (!trail.Started) trail = Trail{true, m.X, m.Y};
+  const MouseState m = TheDevice().ReadMouse();
+  const int16_t x = int16_t(m.X), y = int16_t(m.Y);
+  if (!trail.Started) trail = Trail{true, x, y};
   Surface screen = ScreenSurface();
-  PutPixel(m.X, m.Y, uint8_t(GetPixel(m.X, m.Y, screen) ^ 1), screen);
+  PutPixel(x, y, uint8_t(GetPixel(x, y, screen) ^ 1), screen);
   TheDevice().Delay(BlinkMs);
-  PutPixel(m.X, m.Y, uint8_t(GetPixel(m.X, m.Y, screen) ^ 1), screen);
-  if (m.Left) MarkLine(trail.X, trail.Y, m.X, m.Y, MarkOn);
-  if (m.Right) MarkLine(trail.X, trail.Y, m.X, m.Y, MarkOff);
-  trail.X = m.X;
-  trail.Y = m.Y;
+  PutPixel(x, y, uint8_t(GetPixel(x, y, screen) ^ 1), screen);
+  if (m.Buttons & LeftButton) MarkLine(trail.X, trail.Y, x, y, MarkOn);
+  if (m.Buttons & RightButton) MarkLine(trail.X, trail.Y, x, y, MarkOff);
+  trail.X = x;
+  trail.Y = y;
 }
 
 // Every place where a square the size of the worm sprite touches no wall gets a mark.
 void FreeSpaceOverlay() {
   const Level& lv = CurrentLevelRecord();
-  int size = lv.SpriteSize != 0 ? lv.SpriteSize : Header().DefaultSprite.Size;
-  int s = size - 1;
+  int s = SpriteSizeInUse(lv, Header()) - 1;
   Surface screen = ScreenSurface();
   for (int i = 2; i <= lv.FieldWidth - 4; ++i) {
     for (int j = 2; j <= lv.FieldHeight - 4; ++j) {
@@ -67,14 +71,10 @@ std::string LevelStatus() {
 
 }  // namespace
 
-void FlushKeyboard() {
-  while (TheDevice().KeyPressed()) TheDevice().ReadKey();
-}
-
 void PreviewLevel(int16_t highlight) {
   EnterGraphics();
-  RenderLevel(highlight, ScreenSurface());
-  TheDevice().StatusLine = LevelStatus();
+  RenderLevel(State.Document, State.CurrentLevel, highlight, ScreenSurface());
+  TheDevice().GraphicsCaption = LevelStatus();
   FlushKeyboard();
   Trail trail;
   int key;
@@ -95,13 +95,15 @@ void ShowManyLevels(uint8_t n) {
     DrawScreenFrame();
     SetOutputArea(PromptArea);
     WriteIn(TextColour, "NOT ENOUGH MEMORY FOR THE MAPS!");
-    ReadKey();
+    TheDevice().ReadKey();
     return;
   }
   int count = std::min<int>(Header().LevelCount, n * n);
-  DrawManyLevels(n, OffScreen(*offScreen), ScreenSurface());
+  // The screen works on each level it draws: the last one stays current.
+  const int last = DrawManyLevels(State.Document, n, OffScreen(*offScreen), ScreenSurface());
+  if (last != 0) State.CurrentLevel = uint8_t(last);
   offScreen.reset();
-  TheDevice().StatusLine = count == 0 ? std::string("NO LEVELS")
+  TheDevice().GraphicsCaption = count == 0 ? std::string("NO LEVELS")
                                       : "LEVELS 1-" + IntToStr(count) + " OF " + IntToStr(Header().LevelCount);
   FlushKeyboard();
   Trail trail;

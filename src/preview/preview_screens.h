@@ -6,7 +6,6 @@
 
 // Level CurrentLevel with object `highlight` drawn on top (0: none); "1" shows where a worm fits.
 void PreviewLevel(int16_t highlight);
-// Levels 1 .. Min(LevelCount, n*n) shrunk n times (n 1..32), until a key is pressed.
+// Levels 1 .. Min(LevelCount, n*n) shrunk n times (n 1..32), until a key is pressed. The last level
+// drawn becomes CurrentLevel.
 void ShowManyLevels(uint8_t n);
-// Reads and discards every pending key byte.
-void FlushKeyboard();

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "document/state.h"
+#include "compiler/format.h"
+#include "document/limits.h"
 
 namespace {
 
@@ -11,13 +12,15 @@ constexpr uint8_t FineGrid1 = 2, FineGrid2 = 4, CentreDark = 2, CentreBright = 6
 constexpr uint8_t WormDisc = 12, WormStroke = 14, LapBorder = 16, ObjectColour = 18;
 constexpr uint8_t Highlighted = 20, BallColour = 20, FrameColour = 22, Flag1Colour = 26, Flag2Colour = 28;
 
+constexpr int16_t GridRight = LevelGridWidth - 1, GridBottom = LevelGridHeight - 1;
+
 void DrawGrid(Surface s) {
-  for (int x = 3; x <= 255; x += 8) DrawLine(int16_t(x), 0, int16_t(x), 191, FineGrid1, s);
-  for (int y = 4; y <= 191; y += 8) DrawLine(0, int16_t(y), 255, int16_t(y), FineGrid1, s);
-  for (int x = 7; x <= 255; x += 8) DrawLine(int16_t(x), 0, int16_t(x), 191, FineGrid2, s);
-  for (int y = 0; y <= 191; y += 8) DrawLine(0, int16_t(y), 255, int16_t(y), FineGrid2, s);
-  for (int x : {127, 255}) DrawLine(int16_t(x), 0, int16_t(x), 191, ScreenGrid, s);
-  for (int y : {0, 56, 112, 168}) DrawLine(0, int16_t(y), 255, int16_t(y), ScreenGrid, s);
+  for (int x = 3; x <= GridRight; x += 8) DrawLine(int16_t(x), 0, int16_t(x), GridBottom, FineGrid1, s);
+  for (int y = 4; y <= GridBottom; y += 8) DrawLine(0, int16_t(y), GridRight, int16_t(y), FineGrid1, s);
+  for (int x = 7; x <= GridRight; x += 8) DrawLine(int16_t(x), 0, int16_t(x), GridBottom, FineGrid2, s);
+  for (int y = 0; y <= GridBottom; y += 8) DrawLine(0, int16_t(y), GridRight, int16_t(y), FineGrid2, s);
+  for (int x : {127, 255}) DrawLine(int16_t(x), 0, int16_t(x), GridBottom, ScreenGrid, s);
+  for (int y : {0, 56, 112, 168}) DrawLine(0, int16_t(y), GridRight, int16_t(y), ScreenGrid, s);
 }
 
 // Checkered: the bright colour where the position's parity is `brightParity`.
@@ -47,10 +50,12 @@ void DrawWormMarker(const WormStart& w, Surface s) {
   PutPixel(w.X, w.Y, 0, s);
 }
 
-void DrawFrame(int fw, int fh, Surface s) {
-  int a = Max(126, int16_t(fw - 2)), b = Max(127, int16_t(fw - 1));
-  DrawLine(0, 0, 255, 0, FrameColour, s);
-  DrawLine(0, 1, 255, 1, FrameColour, s);
+// The right edge stands at the wall area's, never left of one calculator screen.
+void DrawFrame(const Level& lv, Surface s) {
+  int fw = lv.FieldWidth, fh = lv.FieldHeight;
+  int a = WallAreaWidth(lv) - 2, b = WallAreaWidth(lv) - 1;
+  DrawLine(0, 0, GridRight, 0, FrameColour, s);
+  DrawLine(0, 1, GridRight, 1, FrameColour, s);
   DrawLine(0, 2, 0, 187, FrameColour, s);
   DrawLine(1, 2, 1, 187, FrameColour, s);
   DrawLine(int16_t(a), 2, int16_t(a), int16_t(fh - 1), FrameColour, s);
@@ -63,11 +68,11 @@ bool ValidLevel(int n) { return n >= 1 && n <= MaxLevels; }
 
 }  // namespace
 
-void RenderLevel(int16_t highlight, Surface s) {
-  if (!ValidLevel(State.CurrentLevel)) return;
-  const Level& lv = CurrentLevelRecord();
-  const LevelFileHeader& h = Header();
-  LevelCategory category = CategoryOf(h, State.CurrentLevel);
+void RenderLevel(const LevelFile& doc, int n, int16_t highlight, Surface s) {
+  if (!ValidLevel(n)) return;
+  const Level& lv = doc.Levels[n];
+  const LevelFileHeader& h = doc.Header;
+  LevelCategory category = CategoryOf(h, n);
   int fw = lv.FieldWidth, fh = lv.FieldHeight;
 
   DrawGrid(s);
@@ -80,37 +85,33 @@ void RenderLevel(int16_t highlight, Surface s) {
     DrawLine(0, int16_t(hb), int16_t(fw - 1), int16_t(hb), LapBorder, s);
   }
 
-  int worms = category == LevelCategory::Singleplayer ? 1 : MaxWorms;
-  for (int w = 1; w <= worms; ++w) DrawWormMarker(lv.Worms[w], s);
+  for (int w = 1; w <= WormsOf(category); ++w) DrawWormMarker(lv.Worms[w], s);
 
   if (category == LevelCategory::Ctf) {
-    uint8_t size = lv.SpriteSize != 0 ? lv.SpriteSize : h.DefaultSprite.Size;
+    uint8_t size = uint8_t(SpriteSizeInUse(lv, h));
     FillBlock(lv.Flag1X, lv.Flag1Y, size, size, Flag1Colour, s);
     FillBlock(lv.Flag2X, lv.Flag2Y, size, size, Flag2Colour, s);
   }
 
-  DrawFrame(fw, fh, s);
+  DrawFrame(lv, s);
 
   // A count beyond the table (a damaged file) draws only what the table holds.
   int objects = Min(lv.ObjectCount, MaxObjects);
   for (int k = 1; k <= objects; ++k)
-    if (k != highlight) DrawObject(k, ObjectColour, s);
-  if (highlight > 0 && highlight <= objects) DrawObject(highlight, Highlighted, s);
+    if (k != highlight) DrawObject(doc, n, k, ObjectColour, s);
+  if (highlight > 0 && highlight <= objects) DrawObject(doc, n, highlight, Highlighted, s);
 
   int balls = Min(lv.BallCount, MaxBalls);
   for (int b = 1; b <= balls; ++b) FillBlock(lv.Balls[b].X, lv.Balls[b].Y, 2, 2, BallColour, s);
 }
 
-void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen) {
-  RenderThumbnail(ox, oy, n, offScreen, ScreenSurface());
-}
-
-void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen, Surface target) {
+void RenderThumbnail(const LevelFile& doc, int level, int16_t ox, int16_t oy, uint8_t n, Surface offScreen,
+                     Surface target) {
   if (n == 0) return;
   for (int y = 0; y < GraphicsHeight; ++y)
-    for (int x = 0; x <= 255; ++x) offScreen.Pixels[y * GraphicsWidth + x] = 0;
-  RenderLevel(0, offScreen);
-  for (int X = 0; X <= 255 / n; ++X) {
+    for (int x = 0; x <= GridRight; ++x) offScreen.Pixels[y * GraphicsWidth + x] = 0;
+  RenderLevel(doc, level, 0, offScreen);
+  for (int X = 0; X <= GridRight / n; ++X) {
     // Block bounds are 8-bit: a block whose end wraps below its start is empty.
     int firstColumn = (n * X) & 255, lastColumn = (n * (X + 1) - 1) & 255;
     for (int Y = 0; Y <= 199 / n; ++Y) {
@@ -126,13 +127,12 @@ void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen, Surfa
   }
 }
 
-void DrawManyLevels(uint8_t n, Surface offScreen, Surface target) {
-  if (n == 0) return;
-  int cellW = 255 / n + 1, cellH = 192 / n + 1;
-  int count = Min(Header().LevelCount, int16_t(n * n));
+int DrawManyLevels(const LevelFile& doc, uint8_t n, Surface offScreen, Surface target) {
+  if (n == 0) return 0;
+  int cellW = GridRight / n + 1, cellH = LevelGridHeight / n + 1;
+  int count = Min(doc.Header.LevelCount, int16_t(n * n));
   count = Min(int16_t(count), MaxLevels);
-  for (int L = 1; L <= count; ++L) {
-    State.CurrentLevel = uint8_t(L);
-    RenderThumbnail(int16_t(cellW * ((L - 1) % n)), int16_t(cellH * ((L - 1) / n)), n, offScreen, target);
-  }
+  for (int L = 1; L <= count; ++L)
+    RenderThumbnail(doc, L, int16_t(cellW * ((L - 1) % n)), int16_t(cellH * ((L - 1) / n)), n, offScreen, target);
+  return count;
 }

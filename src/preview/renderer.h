@@ -1,21 +1,23 @@
 // The level picture (grid, centre lines, lap borders or flags, worm markers, frame, objects, balls)
-// and its shrunken thumbnails. Always level CurrentLevel; the document is only read.
+// and its shrunken thumbnails: functions of the document and a level number, which they only read.
 #pragma once
 
 #include <cstdint>
 
+#include "document/records.h"
 #include "preview/surface.h"
 
-// Draws over what the surface holds; highlight is an object number (0 or out of range: none).
-void RenderLevel(int16_t highlight, Surface surface);
+// Draws level n over what the surface holds (nothing for a number outside the 64 slots);
+// highlight is an object number (0 or out of range: none).
+void RenderLevel(const LevelFile& doc, int n, int16_t highlight, Surface surface);
 
-// Renders CurrentLevel into the off-screen surface and writes it, shrunk by n (1..32, each pixel
-// the highest index of its n x n block), at (ox, oy) of the screen, or of target. The position is
+// Renders level `level` into the off-screen surface and writes it, shrunk by n (1..32, each pixel
+// the highest index of its n x n block), at (ox, oy) of target. The position is
 // 16-bit: the last cell of a row of 17, 21, 23, ... thumbnails starts at column 256 or beyond, and
 // a byte would wrap it onto the first thumbnail of its row.
-void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen);
-void RenderThumbnail(int16_t ox, int16_t oy, uint8_t n, Surface offScreen, Surface target);
+void RenderThumbnail(const LevelFile& doc, int level, int16_t ox, int16_t oy, uint8_t n, Surface offScreen,
+                     Surface target);
 
 // The picture of the many-levels screen: levels 1 .. Min(LevelCount, n*n) as thumbnails, n per row,
-// drawn over target. Leaves CurrentLevel at the last level drawn (unchanged when none is).
-void DrawManyLevels(uint8_t n, Surface offScreen, Surface target);
+// drawn over target. Returns the number of the last level drawn (0: none).
+int DrawManyLevels(const LevelFile& doc, uint8_t n, Surface offScreen, Surface target);

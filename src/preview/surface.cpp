@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "document/state.h"
+#include "compiler/format.h"
+#include "platform/device.h"
 
 const PreviewPaletteEntry PreviewPalette[PreviewPaletteCount] = {
     {0, 0, 0, 0},     {1, 32, 0, 0},    {2, 8, 0, 0},     {3, 35, 0, 0},    {4, 12, 0, 0},
@@ -97,9 +98,9 @@ void PenDisc(const Pen& pen, uint8_t centreX, uint8_t centreY, uint8_t radius) {
   } while (i < y);
 }
 
-void PenObject(const Pen& pen, int k) {
-  if (k < 1 || k > MaxObjects || State.CurrentLevel < 1 || State.CurrentLevel > MaxLevels) return;
-  const LevelObject& o = CurrentLevelRecord().Objects[k];
+void PenObject(const Pen& pen, const LevelFile& doc, int n, int k) {
+  if (k < 1 || k > MaxObjects || n < 1 || n > MaxLevels) return;
+  const LevelObject& o = doc.Levels[n].Objects[k];
   int x1 = o.X1, y1 = o.Y1, x2 = o.X2, y2 = o.Y2;
   switch (o.Type) {
     case ObjLine:
@@ -114,7 +115,9 @@ void PenObject(const Pen& pen, int k) {
     case ObjBar: {
       // y2 is the height; a height of 0 wraps the last row round to 255.
       int last = (y1 + y2 - 1) & 255;
-      for (int r = y1; r <= last; ++r) PenLine(pen, x1, Min(int16_t(r), 191), x2, Min(int16_t(r), 191));
+      // Rows past the grid's last are drawn on it.
+      const int16_t lastRow = LevelGridHeight - 1;
+      for (int r = y1; r <= last; ++r) PenLine(pen, x1, Min(int16_t(r), lastRow), x2, Min(int16_t(r), lastRow));
       break;
     }
     case ObjCircle:
@@ -144,7 +147,9 @@ void FillBlock(int16_t x, int16_t y, uint8_t w, uint8_t h, uint8_t colour, Surfa
     for (int j = 0; j < height; ++j) PutPixel(int16_t(x + i), int16_t(y + j), colour, surface);
 }
 
-void DrawObject(int k, uint8_t colour, Surface surface) { PenObject(Drawing(colour, surface), k); }
+void DrawObject(const LevelFile& doc, int n, int k, uint8_t colour, Surface surface) {
+  PenObject(Drawing(colour, surface), doc, n, k);
+}
 
 void MarkLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t mode) {
   PenLine(Marking(mode), x1, y1, x2, y2);
@@ -152,7 +157,7 @@ void MarkLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t mode) {
 
 void MarkDisc(uint8_t cx, uint8_t cy, uint8_t r, uint8_t mode) { PenDisc(Marking(mode), cx, cy, r); }
 
-void MarkObject(int k, uint8_t mode) { PenObject(Marking(mode), k); }
+void MarkObject(const LevelFile& doc, int n, int k, uint8_t mode) { PenObject(Marking(mode), doc, n, k); }
 
 void SetGraphicsMode() { TheDevice().SetGraphicsMode(); }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "document/records.h"
 #include "platform/device.h"
 
 constexpr int SurfaceSize = GraphicsWidth * GraphicsHeight;
@@ -50,13 +51,13 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, Su
 void FillDisc(uint8_t cx, uint8_t cy, uint8_t r, uint8_t colour, Surface surface);
 // A width or height of 0 is taken as 256.
 void FillBlock(int16_t x, int16_t y, uint8_t w, uint8_t h, uint8_t colour, Surface surface);
-// Object k of level CurrentLevel.
-void DrawObject(int k, uint8_t colour, Surface surface);
+// Object k of level n of the document (nothing for a number outside the tables).
+void DrawObject(const LevelFile& doc, int n, int k, uint8_t colour, Surface surface);
 
 // On the screen: each pixel becomes ((old OR 1) - mode) AND 255.
 void MarkLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t mode);
 void MarkDisc(uint8_t cx, uint8_t cy, uint8_t r, uint8_t mode);
-void MarkObject(int k, uint8_t mode);
+void MarkObject(const LevelFile& doc, int n, int k, uint8_t mode);
 
 // The device's graphics mode (surface cleared to 0), and that plus the preview palette.
 void SetGraphicsMode();

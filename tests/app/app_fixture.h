@@ -14,8 +14,8 @@
 
 #include "document/level_file.h"
 #include "document/state.h"
-#include "support/scratch_dir.h"
-#include "support/screen.h"
+#include "tests/support/scratch_dir.h"
+#include "tests/support/screen.h"
 
 // While it lives, files cannot grow past `bytes`: a write beyond fails with EFBIG (27), even as root.
 struct FileSizeLimit {
@@ -39,13 +39,8 @@ struct AppTest : ScriptedScreenTest, ::testing::Test {
 
   // Empties the temporary directory.
   void Clear() { scratch.Clear(); }
-  static std::string Read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-  }
+  static std::string Read(const std::string& name) { return ReadFile(name); }
+  static void Write(const std::string& name, const std::string& bytes) { WriteFile(name, bytes); }
   // A working file holding the built-in header with another title.
   static std::string FileWithTitle(const std::string& title) {
     LevelFile file{};

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "app/chooser.h"
+#include "app/reports.h"
 #include "app_fixture.h"
-#include "console/console.h"
-#include "app/startup.h"
 
 namespace {
 

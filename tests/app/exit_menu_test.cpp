@@ -1,7 +1,8 @@
 // The exit menu: its screen, its answers, the quit question and the failures it survives.
+#include "app/chooser.h"
+#include "app/exit_menu.h"
+#include "app/reports.h"
 #include "app_fixture.h"
-#include "console/console.h"
-#include "app/startup.h"
 #include "platform/device.h"
 
 namespace {

@@ -1,6 +1,5 @@
 // The main menu: heading, items, the title and description prompts.
 #include "app_fixture.h"
-#include "console/console.h"
 #include "editors/main_menu.h"
 
 namespace {

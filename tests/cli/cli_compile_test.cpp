@@ -83,11 +83,11 @@ TEST_F(CliTest, CompileWritesTheBytesOfTheEditorsCompile) {
     std::filesystem::create_directories(editorDir);
     {
       InDirectory cd(editorDir);
-      ASSERT_EQ(CompileLevelFile().Result, CompileResult::Ok);
+      ASSERT_EQ(CompileLevelFile(State.Document, State.FileName.Text()).Result, CompileResult::Ok);
     }
     std::string editorBytes = ReadFile(editorDir + "/" + c.FileName + ".86S");
     std::string built;
-    ASSERT_EQ(BuildVariableFile(c.FileName, built).Result, CompileResult::Ok);
+    ASSERT_EQ(BuildVariableFile(State.Document, c.FileName, built).Result, CompileResult::Ok);
     ASSERT_EQ(built, editorBytes);
 
     CliRun run = Cli({"compile", path});

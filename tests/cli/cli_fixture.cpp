@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "compiler/compiled_data.h"
+#include "compiler/derived_fields.h"
 #include "document/level_file.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 CliTest::CliTest() { ResetState(); }
 
@@ -28,10 +28,7 @@ void CliTest::MakePack(int s, int m, int r, int k) {
 }
 
 void CliTest::RefreshSizes() {
-  for (int n = 1; n <= Header().LevelCount; ++n) {
-    if (n <= Header().SingleCount) LevelAt(n).Name.Set((n < 10 ? "0" : "") + std::to_string(n));
-    LevelAt(n).CompiledSize = MeasureLevelRecord(n);
-  }
+  for (int n = 1; n <= Header().LevelCount; ++n) RefreshLevelDerivedFields(State.Document, n);
 }
 
 std::string CliTest::Save(const std::string& name) const {
@@ -49,13 +46,6 @@ CliRun CliTest::Cli(const std::vector<std::string>& args, const std::string& inp
   run.Out = out.str();
   run.Err = err.str();
   return run;
-}
-
-std::string CliTest::ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 bool CliTest::Exists(const std::string& path) {

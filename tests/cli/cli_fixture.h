@@ -9,7 +9,7 @@
 
 #include "cli/cli.h"
 #include "document/state.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 struct CliRun {
   int Code = -1;
@@ -33,6 +33,5 @@ struct CliTest : ::testing::Test {
 
   // Runs tunnelix-cli with these arguments; `input` is the standard input.
   static CliRun Cli(const std::vector<std::string>& args, const std::string& input = "");
-  static std::string ReadFile(const std::string& path);
   static bool Exists(const std::string& path);
 };

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "cli_fixture.h"
-#include "support/documents.h"
-#include "png_reader.h"
+#include "tests/support/documents.h"
+#include "tests/support/png_reader.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
 
@@ -90,7 +90,7 @@ TEST_F(CliTest, RenderAgreesWithTheRendererAtEveryScale) {
     SurfaceBuffer screen;
     ClearSurface(OffScreen(screen));
     State.CurrentLevel = uint8_t(c.level);
-    RenderLevel(int16_t(c.highlight), OffScreen(screen));
+    RenderLevel(State.Document, State.CurrentLevel, int16_t(c.highlight), OffScreen(screen));
     std::vector<uint8_t> shrunk;
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 320; ++x) {
@@ -117,7 +117,7 @@ TEST_F(CliTest, ThumbsAgreeWithTheManyLevelsPicture) {
     DecodedPng got = Decode(run.Out);
     SurfaceBuffer screen, off;
     ClearSurface(OffScreen(screen));
-    DrawManyLevels(uint8_t(n), OffScreen(off), OffScreen(screen));
+    DrawManyLevels(State.Document, uint8_t(n), OffScreen(off), OffScreen(screen));
     EXPECT_EQ(FirstDifference(got.Indices, screen.Pixels, 320), "");
   }
   // An empty document gives a black screen.

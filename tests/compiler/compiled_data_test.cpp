@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "compiler/format.h"
 #include "compiler_fixture.h"
 
 namespace {
@@ -21,8 +22,8 @@ TEST_F(CompiledData_, RecordSizeByCategory) {
   }
   int expected[] = {12 + 3 + 6 + 15, 36 + 4 + 10, 50 + 2, 52 + 2};
   for (int n = 1; n <= 4; ++n) {
-    EXPECT_EQ(MeasureLevelRecordBytes(n), expected[n - 1]) << n;
-    EXPECT_EQ(MeasureLevelRecord(n), expected[n - 1]) << n;
+    EXPECT_EQ(MeasureLevelRecordBytes(State.Document, n), expected[n - 1]) << n;
+    EXPECT_EQ(MeasureLevelRecord(State.Document, n), expected[n - 1]) << n;
     EXPECT_EQ(RecordOf(n).size(), size_t(expected[n - 1])) << n;
   }
 }
@@ -81,20 +82,17 @@ TEST_F(CompiledData_, BarsThatReachTheBottom) {
 TEST_F(CompiledData_, EndCodeForms) {
   Header().EndMessage.Set("Congratulations!!");
   Header().EndType = 1;
-  BuildEndCode(0xF09A);
-  EXPECT_EQ(Header().EndCode.Text(), Bytes({0x21, 0xA3, 0xF0, 0xCD, 0x37, 0x4A, 0xC3, 0xAA, 0x55}) +
-                                         "Congratulations!!" + Bytes({0}));
+  EXPECT_EQ(BuildEndCode(Header(), 0xF09A), Bytes({0x21, 0xA3, 0xF0, 0xCD, 0x37, 0x4A, 0xC3, 0xAA, 0x55}) +
+                                                "Congratulations!!" + Bytes({0}));
   Header().EndType = 2;
-  BuildEndCode(0xF09A);
-  EXPECT_EQ(Header().EndCode.Text(), Bytes({0x21, 0x00, 0x1C, 0x22, 0x7C, 0xC3, 0x21, 0xA9, 0xF0, 0xCD, 0xA5,
-                                            0x4A, 0xC3, 0xAA, 0x55}) +
-                                         "Congratulations!!" + Bytes({0}));
-  BuildEndCode(0xFFF5);  // the text address wraps past 0xFFFF
-  EXPECT_EQ(Header().EndCode.Text().substr(6, 3), Bytes({0x21, 0x04, 0x00}));
+  EXPECT_EQ(BuildEndCode(Header(), 0xF09A), Bytes({0x21, 0x00, 0x1C, 0x22, 0x7C, 0xC3, 0x21, 0xA9, 0xF0, 0xCD, 0xA5,
+                                                   0x4A, 0xC3, 0xAA, 0x55}) +
+                                                "Congratulations!!" + Bytes({0}));
+  // the text address wraps past 0xFFFF
+  EXPECT_EQ(BuildEndCode(Header(), 0xFFF5).substr(6, 3), Bytes({0x21, 0x04, 0x00}));
   for (int type : {0, 3, 0x100}) {
     Header().EndType = uint16_t(type);
-    BuildEndCode(0xF09A);
-    EXPECT_EQ(Header().EndCode.Text(), Bytes({0xC9})) << type;
+    EXPECT_EQ(BuildEndCode(Header(), 0xF09A), Bytes({0xC9})) << type;
   }
 }
 
@@ -117,7 +115,7 @@ TEST_F(CompiledData_, NewDocument) {
   EXPECT_EQ(data, Bytes({0x77, 0x61}) + "Custom Worm Level" + Bytes({0}) + "Not done yet. Obviously." +
                       Bytes({0, 7, 0}) + std::string(18 + 9, '\0') +
                       Bytes({0x2A, 4, 0x60, 0xF0, 0xF0, 0x60, 0xFF, 0xC9}));
-  EXPECT_EQ(MeasureCompiledData(), 36 + 17 + 24 + 4 + 1 + 18);
+  EXPECT_EQ(MeasureCompiledData(State.Document), 36 + 17 + 24 + 4 + 1 + 18);
 }
 
 TEST_F(CompiledData_, SkippedSingleplayerLevels) {
@@ -218,8 +216,8 @@ TEST_F(CompiledData_, RecordLongerThan255Bytes) {
   for (int k = 1; k <= 100; ++k) AddObject(3, 4, k, k, 3, 0);
   SetRange(3, 2, 2);
   SetRange(9, 1, 1);
-  EXPECT_EQ(MeasureLevelRecordBytes(1), 12 + 640 + 32);
-  EXPECT_EQ(MeasureLevelRecord(1), (12 + 640 + 32) % 256);
+  EXPECT_EQ(MeasureLevelRecordBytes(State.Document, 1), 12 + 640 + 32);
+  EXPECT_EQ(MeasureLevelRecord(State.Document, 1), (12 + 640 + 32) % 256);
   CompiledView v = ViewOf(CompiledData());
   int mpStart = 0xF080 + 2 + 4 + 1;
   EXPECT_EQ(v.GameStart(3), mpStart + 684);
@@ -265,7 +263,7 @@ TEST_F(CompiledData_, DamagedCountsNeverReadOutsideTheRecords) {
   Header().Title.Length = 250;
   SetRange(8, 1, 200);  // no race levels at all
   SetRange(9, 5, 255);
-  EXPECT_EQ(MeasureLevelRecordBytes(1), 12 + 8 + 96 + 22 + 10);
+  EXPECT_EQ(MeasureLevelRecordBytes(State.Document, 1), 12 + 8 + 96 + 22 + 10);
   CompiledView v = ViewOf(CompiledData());
   EXPECT_EQ(v.Block().substr(0, 9), Bytes({8, 0x60, 0xF0, 0xF0, 0x60, 0, 0, 0, 0}));
   EXPECT_EQ(v.Block().substr(11), RecordOf(1));

@@ -1,7 +1,9 @@
-#include "compiler_fixture.h"
-
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+
+#include "compiler_fixture.h"
+#include "tests/support/tifiles_reader.h"
 
 namespace fs = std::filesystem;
 
@@ -37,11 +39,14 @@ void SetRange(int gameType, int first, int last) {
 }
 
 std::string CompiledData() {
-  int length = MeasureCompiledData();
+  RebuildEndCode(State.Document);
+  const LevelFile before = State.Document;
+  int length = MeasureCompiledData(State.Document);
   std::string data;
-  WriteCompiledData(data);
+  WriteCompiledData(State.Document, data);
   EXPECT_EQ(int(data.size()), length - 18);
-  EXPECT_EQ(ViewOf(data).BlockLength(), MeasureLevelBlock());
+  EXPECT_EQ(ViewOf(data).BlockLength(), MeasureLevelBlock(State.Document));
+  EXPECT_EQ(std::memcmp(&before, &State.Document, sizeof before), 0) << "measuring and writing change nothing";
   return data;
 }
 
@@ -51,25 +56,18 @@ CompiledView ViewOf(const std::string& data) {
 
 std::string RecordOf(int n) {
   std::string out;
-  WriteLevelRecord(out, n, n <= Header().SingleCount ? 1 : 4);
-  EXPECT_EQ(int(out.size()), MeasureLevelRecordBytes(n)) << "level " << n;
+  WriteLevelRecord(out, State.Document, n, n <= Header().SingleCount ? 1 : 4);
+  EXPECT_EQ(int(out.size()), MeasureLevelRecordBytes(State.Document, n)) << "level " << n;
   return out;
-}
-
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s += char(b);
-  return s;
 }
 
 void CompilerTest::SetUp() { ResetState(); }
 
 std::string CompilerTest::CompileFile(const std::string& name) {
   State.FileName.Set(name);
-  CompileOutcome out = CompileLevelFile();
+  CompileOutcome out = CompileLevelFile(State.Document, State.FileName.Text());
   EXPECT_EQ(out.Result, CompileResult::Ok);
-  std::ifstream in(name + ".86S", std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::string bytes = ReadFile(name + ".86S");
   EXPECT_GE(bytes.size(), 75u);
   if (bytes.size() >= 75) ExpectReadableByTifiles(name + ".86S", MakeVariableName(name), bytes.substr(73, bytes.size() - 75));
   return bytes;

@@ -10,14 +10,12 @@
 #include <vector>
 
 #include "compiler/compiled_data.h"
+#include "compiler/derived_fields.h"
 #include "compiler/ti86_file.h"
 #include "document/state.h"
-#include "support/documents.h"
-#include "support/scratch_dir.h"
+#include "tests/support/documents.h"
+#include "tests/support/scratch_dir.h"
 
-// Reads a ".86S" file with libtifiles and checks it holds one TI-86 string variable with this name
-// and these contents (the C bytes of compiled data); checks the checksum as well.
-void ExpectReadableByTifiles(const std::string& path, const std::string& name, const std::string& data);
 
 
 // A plain level record: no sprite, balls or objects; name, worms and flags distinct per level.
@@ -28,7 +26,8 @@ void AddObject(int n, int type, int x1, int y1, int x2, int y2);
 
 void SetRange(int gameType, int first, int last);
 
-// Measures and writes the compiled data and checks that its length is the measured one.
+// Rebuilds EndCode, as compiling does, then measures and writes the compiled data and checks that
+// its length is the measured one and that neither changed the document.
 std::string CompiledData();
 
 // The compiled data taken apart by its layout.
@@ -46,8 +45,6 @@ CompiledView ViewOf(const std::string& data);
 
 // The record of level n as WriteLevelRecord writes it with the worm count of its category.
 std::string RecordOf(int n);
-
-std::string Bytes(std::initializer_list<int> bytes);
 
 // A fresh state in a fresh working directory.
 struct CompilerTest : ::testing::Test {

@@ -42,7 +42,7 @@ TEST_F(VariableFile, ContainerFieldsAndChecksum) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::string file = CompileFile(c.file);
-    int length = MeasureCompiledData(), data = length - 18;
+    int length = MeasureCompiledData(State.Document), data = length - 18;
     ASSERT_EQ(file.size(), size_t(75 + data));
     EXPECT_EQ(Word(file, 53), length);
     EXPECT_EQ(Word(file, 55), 12);
@@ -86,23 +86,22 @@ TEST_F(VariableFile, LevelBlockLimit) {
     PlainLevel(n, "M");
     for (int k = 1; k <= 128; ++k) AddObject(n, 1, k, 1, k, 50);
   }
-  EXPECT_EQ(MeasureLevelBlock(), 7 + 6 * 663);
+  EXPECT_EQ(MeasureLevelBlock(State.Document), 7 + 6 * 663);
   State.FileName.Set("BIG");
   std::ofstream("BIG.86S") << "previous";
-  CompileOutcome out = CompileLevelFile();
+  CompileOutcome out = CompileLevelFile(State.Document, State.FileName.Text());
   EXPECT_EQ(out.Result, CompileResult::TooLarge);
   EXPECT_EQ(out.BlockSize, 7 + 6 * 663);
-  std::ifstream in("BIG.86S");
-  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "previous");
+  EXPECT_EQ(ReadFile("BIG.86S"), "previous");
   std::string bytes = "x";
-  EXPECT_EQ(BuildVariableFile("BIG", bytes).Result, CompileResult::TooLarge);
+  EXPECT_EQ(BuildVariableFile(State.Document, "BIG", bytes).Result, CompileResult::TooLarge);
   EXPECT_EQ(bytes, "");
 
   // Exactly 3968 bytes: the last byte of the block sits at 0xFFFF.
   LevelAt(6).ObjectCount = 128 - 23;  // 3985 - 115 = 3870 bytes
   Header().EndType = 1;               // routine of 10 + message bytes
   Header().EndMessage.Set(std::string(3968 - 3870 - 9, 'e'));
-  ASSERT_EQ(MeasureLevelBlock(), 3968);
+  ASSERT_EQ(MeasureLevelBlock(State.Document), 3968);
   std::string file = CompileFile("EDGE");
   EXPECT_EQ(Word(file, 73 + 2 + 17 + 1 + 24 + 1), 3968);
 }
@@ -110,7 +109,7 @@ TEST_F(VariableFile, LevelBlockLimit) {
 TEST_F(VariableFile, WriteFailureIsReportedWithItsNumber) {
   std::filesystem::create_directory("DIR.86S");
   State.FileName.Set("DIR");
-  CompileOutcome out = CompileLevelFile();
+  CompileOutcome out = CompileLevelFile(State.Document, State.FileName.Text());
   EXPECT_EQ(out.Result, CompileResult::IoError);
   EXPECT_EQ(out.Error, EISDIR);
 }

@@ -4,8 +4,10 @@
 #include <array>
 
 #include "console/console.h"
+#include "console/frame.h"
+#include "console/glyphs.h"
 #include "document/state.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/glyphs.h"
+#include "console/text.h"
 #include "document/state.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -112,8 +114,7 @@ TEST_F(ConsoleModelTest, ItemLinesAndFieldsCarryTheirColours) {
   WriteValue("(WORMS)");
   WriteText("!");
   WriteLineEnd();
-  WriteRightAligned('X', 3);
-  WriteRightAligned(' ', 35);
+  WriteText("  X" + std::string(35, ' '));
   WriteNumber(-42);
   EXPECT_EQ(screen().row(3, 1, 16), "1: TITLE (WORMS)");
   EXPECT_EQ(screen().fg(1, 3), 14);

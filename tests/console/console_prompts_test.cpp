@@ -3,10 +3,12 @@
 
 #include <array>
 
-#include "console/console.h"
+#include "console/frame.h"
+#include "console/glyphs.h"
+#include "console/prompts.h"
 #include "document/state.h"
 #include "platform/device.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

@@ -4,9 +4,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/side_lists.h"
+#include "console/frame.h"
+#include "console/glyphs.h"
+#include "console/menu.h"
 #include "document/state.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "compiler/compiled_data.h"
-#include "console/console.h"
-#include "console/side_lists.h"
+#include "console/frame.h"
+#include "console/text.h"
 #include "document/state.h"
-#include "support/documents.h"
-#include "support/screen.h"
+#include "tests/support/documents.h"
+#include "tests/support/screen.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(InfoPanelTest, FileFactsShowVersionKilobytesRoundedDownAndTheCompiledLeng
     const char* size;
   } cases[] = {{0, "FILE SIZE: 0kB"}, {1023, "FILE SIZE: 0kB"}, {1024, "FILE SIZE: 1kB"},
                {2047, "FILE SIZE: 1kB"}, {1177 + 64 * 816, "FILE SIZE: 52kB"}};
-  std::string compiled = "COMPILED: " + IntToStr(MeasureCompiledData()) + " BYTES";
+  std::string compiled = "COMPILED: " + IntToStr(MeasureCompiledData(State.Document)) + " BYTES";
   for (const Case& k : cases) {
     State.LoadedFileSize = k.bytes;
     DrawHeading(4, "H");
@@ -113,7 +113,8 @@ TEST_F(InfoPanelTest, FileFactsShowVersionKilobytesRoundedDownAndTheCompiledLeng
   EXPECT_EQ(s.fg(52, 5), 3);   // the length
 }
 
-TEST_F(InfoPanelTest, CompiledLengthFollowsTheDocumentAndRebuildsTheEndCode) {
+// The length counts the end routine as the compiler builds it; drawing it changes nothing.
+TEST_F(InfoPanelTest, CompiledLengthFollowsTheDocumentAndLeavesItAsItIs) {
   State.FileName.Set("PACK");
   DrawHeading(4, "H");
   std::string before = PanelRow(5);
@@ -122,8 +123,9 @@ TEST_F(InfoPanelTest, CompiledLengthFollowsTheDocumentAndRebuildsTheEndCode) {
   Header().EndCode.Length = 1;
   DrawHeading(4, "H");
   EXPECT_NE(PanelRow(5), before);
-  EXPECT_GT(Header().EndCode.Length, 1);
-  EXPECT_EQ(PanelRow(5), "COMPILED: " + IntToStr(MeasureCompiledData()) + " BYTES");
+  EXPECT_EQ(Header().EndCode.Length, 1);
+  EXPECT_EQ(PanelRow(5), "COMPILED: " + IntToStr(MeasureCompiledData(State.Document)) + " BYTES");
+  EXPECT_EQ(PanelRow(5), "COMPILED: " + IntToStr(36 + 17 + 24 + 4 + 9 + 17 + 1 + 18) + " BYTES");
 }
 
 TEST_F(InfoPanelTest, ObjectsPanelListsTheCurrentLevel) {

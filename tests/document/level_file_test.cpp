@@ -18,7 +18,7 @@
 
 #include "document/state.h"
 #include "platform/files.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -33,11 +33,6 @@ struct LevelFileTest : ::testing::Test {
     return scratch.Entries();
   }
 };
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteFile(const fs::path& p, const std::string& bytes) {
   std::ofstream(p, std::ios::binary) << bytes;

@@ -14,7 +14,7 @@
 #include "document/level_file.h"
 #include "document/new_level.h"
 #include "document/state.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,14 +22,6 @@ namespace fs = std::filesystem;
 
 const std::string CliBinary = TUNNELIX_BIN_DIR "/tunnelix-cli";
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void Spill(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 // A pack as the editor leaves it: one level of each category with its creation values, every game
 // type on its levels, every CompiledSize current (worked out by hand: 12, +name+10, +2, +2).
@@ -62,14 +54,14 @@ struct CliE2e : ::testing::Test {
 
   // Runs a shell command line in Dir with $CLI set to the binary; stdin from `input` (else /dev/null).
   Run Shell(const std::string& line, const std::string& input = "") const {
-    Spill(Dir / ".in", input);
+    WriteFile(Dir / ".in", input);
     std::string command = "cd '" + Dir.string() + "' && CLI='" + CliBinary + "' setsid sh -c '" + line +
                           "' <.in >.out 2>.err";
     int status = std::system(command.c_str());
     Run r;
     r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Out = Slurp(Dir / ".out");
-    r.Err = Slurp(Dir / ".err");
+    r.Out = ReadFile(Dir / ".out");
+    r.Err = ReadFile(Dir / ".err");
     return r;
   }
 };
@@ -89,13 +81,13 @@ TEST_F(CliE2e, VersionHelpAndUsage) {
 
 TEST_F(CliE2e, CheckCleanAndBrokenPacks) {
   std::string pack = CleanPack();
-  Spill(Dir / "PACK.LVL", pack);
+  WriteFile(Dir / "PACK.LVL", pack);
   Run clean = Shell("$CLI check PACK.LVL");
   EXPECT_EQ(clean.Code, 0) << clean.Out << clean.Err;
   EXPECT_EQ(clean.Out + clean.Err, "");
 
   LevelAt(2).Worms[1].X = 1;
-  Spill(Dir / "BROKEN.LVL", LevelFileBytes(State.Document));
+  WriteFile(Dir / "BROKEN.LVL", LevelFileBytes(State.Document));
   Run broken = Shell("$CLI check BROKEN.LVL");
   EXPECT_EQ(broken.Code, 1);
   EXPECT_EQ(broken.Out, "BROKEN.LVL: level 2: worm 1 at (1,28) is outside the field: X 2..125, Y 2..54\n");
@@ -121,10 +113,10 @@ TEST_F(CliE2e, AClosedOutputEndsTheCommandQuietly) {
 }
 
 TEST_F(CliE2e, CompileToFilesAndPipes) {
-  Spill(Dir / "PACK.LVL", CleanPack());
+  WriteFile(Dir / "PACK.LVL", CleanPack());
   Run compile = Shell("$CLI compile PACK.LVL");
   ASSERT_EQ(compile.Code, 0) << compile.Err;
-  std::string file = Slurp(Dir / "PACK.86S");
+  std::string file = ReadFile(Dir / "PACK.86S");
   ASSERT_GT(file.size(), 75u);
   EXPECT_EQ(file.substr(0, 8), "**TI86**");
   EXPECT_EQ(file.substr(61, 8), std::string("pack\0\0\0\0", 8));
@@ -141,7 +133,7 @@ TEST_F(CliE2e, CompileToFilesAndPipes) {
     LevelAt(n).ObjectCount = 46;
     for (int k = 1; k <= 46; ++k) LevelAt(n).Objects[k] = LevelObject{1, 10, 10, 20, 20};
   }
-  Spill(Dir / "BIG.LVL", LevelFileBytes(State.Document));
+  WriteFile(Dir / "BIG.LVL", LevelFileBytes(State.Document));
   Run refused = Shell("$CLI compile BIG.LVL");
   EXPECT_EQ(refused.Code, 1);
   EXPECT_EQ(refused.Err, "tunnelix-cli: BIG.LVL: TOO MUCH LEVEL DATA! LEVELS NEED 4325 BYTES, AT MOST 3968. Nothing written.\n");
@@ -153,7 +145,7 @@ TEST_F(CliE2e, CompileToFilesAndPipes) {
 }
 
 TEST_F(CliE2e, InfoJsonIsValidJson) {
-  Spill(Dir / "PACK.LVL", CleanPack());
+  WriteFile(Dir / "PACK.LVL", CleanPack());
   Run json = Shell("$CLI info --json PACK.LVL | /usr/bin/python3 -c \"import json,sys; d=json.load(sys.stdin); "
                    "print(d[\\\"title\\\"], d[\\\"counts\\\"][\\\"levels\\\"], len(d[\\\"gameTypes\\\"]), "
                    "d[\\\"levels\\\"][3][\\\"category\\\"])\"");
@@ -162,10 +154,10 @@ TEST_F(CliE2e, InfoJsonIsValidJson) {
 }
 
 TEST_F(CliE2e, RenderAndThumbsWritePngFiles) {
-  Spill(Dir / "PACK.LVL", CleanPack());
+  WriteFile(Dir / "PACK.LVL", CleanPack());
   Run render = Shell("$CLI render PACK.LVL 4 ctf.png --scale 2 && $CLI thumbs PACK.LVL 2 thumbs.png");
   ASSERT_EQ(render.Code, 0) << render.Err;
-  std::string png = Slurp(Dir / "ctf.png");
+  std::string png = ReadFile(Dir / "ctf.png");
   ASSERT_GT(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x02\x80\0\0\x01\x90", 8));  // 640 x 400
@@ -177,7 +169,7 @@ TEST_F(CliE2e, RenderAndThumbsWritePngFiles) {
 // What a script's "for f in *.LVL" meets: a FIFO or device under a level file's name is refused at
 // once (the time limit would end a wait with 124), and the loop goes on.
 TEST_F(CliE2e, FifosAndDevicesAreRefusedAtOnce) {
-  Spill(Dir / "PACK.LVL", CleanPack());
+  WriteFile(Dir / "PACK.LVL", CleanPack());
   ASSERT_EQ(mkfifo((Dir / "FIFO.LVL").c_str(), 0644), 0);
   ASSERT_EQ(symlink("/dev/zero", (Dir / "ZERO.LVL").c_str()), 0);
   for (const char* command : {"check", "info", "compile"}) {
@@ -200,13 +192,13 @@ TEST_F(CliE2e, FifosAndDevicesAreRefusedAtOnce) {
   EXPECT_EQ(unread.Err, "tunnelix-cli: OUT.FIFO: cannot write: nobody reads this FIFO or device (error 6); nothing written\n");
   Run read = Shell("cat OUT.FIFO > read.86S & sleep 0.2; timeout 10 $CLI compile PACK.LVL OUT.FIFO; wait");
   EXPECT_EQ(read.Code, 0) << read.Err;
-  EXPECT_EQ(Slurp(Dir / "read.86S"), Slurp(Dir / "PACK.86S"));
+  EXPECT_EQ(ReadFile(Dir / "read.86S"), ReadFile(Dir / "PACK.86S"));
 }
 
 // The output is never the input, whichever way each is given.
 TEST_F(CliE2e, OutputNeverOverTheInput) {
   std::string pack = CleanPack();
-  Spill(Dir / "PACK.LVL", pack);
+  WriteFile(Dir / "PACK.LVL", pack);
   fs::create_symlink("PACK.LVL", Dir / "ALIAS.LVL");
   for (const char* line : {"$CLI compile - PACK.LVL --name X < PACK.LVL", "$CLI compile PACK.LVL - >> PACK.LVL",
                            "$CLI compile PACK.LVL ALIAS.LVL", "$CLI render - 1 PACK.LVL < ALIAS.LVL"}) {
@@ -214,7 +206,7 @@ TEST_F(CliE2e, OutputNeverOverTheInput) {
     Run r = Shell(line);
     EXPECT_EQ(r.Code, 1);
     EXPECT_NE(r.Err.find("is the input file; nothing written"), std::string::npos) << r.Err;
-    EXPECT_EQ(Slurp(Dir / "PACK.LVL"), pack);
+    EXPECT_EQ(ReadFile(Dir / "PACK.LVL"), pack);
   }
 }
 
@@ -223,8 +215,8 @@ TEST_F(CliE2e, OutputNeverOverTheInput) {
 TEST_F(CliE2e, ControlBytesInNamesNeverReachTheTerminal) {
   const std::string hostile[] = {"\x1b[2J\x1b]0;X\x07.LVL", "\xc2\x9b" "31m.LVL", "\x9b" "1m.LVL"};
   for (const std::string& name : hostile) {
-    Spill(Dir / name, CleanPack().substr(0, 100));  // too short: a load report that names the file
-    Spill(Dir / ("ok" + name), CleanPack());
+    WriteFile(Dir / name, CleanPack().substr(0, 100));  // too short: a load report that names the file
+    WriteFile(Dir / ("ok" + name), CleanPack());
   }
   Run r = Shell("for f in *.LVL; do $CLI check \"$f\"; $CLI info \"$f\"; $CLI compile \"$f\" - --name x >/dev/null; "
                 "$CLI render \"$f\" 9 x.png; $CLI \"$f\"; done 2>&1");
@@ -243,8 +235,8 @@ TEST_F(CliE2e, APreviousFormatFileSaysToRunLevelconv) {
   std::string old(663 + 336, '\0');
   old.replace(0, 16, std::string("Tunnelix\xE1" "95\0LVL\x5F", 16));
   old[114] = old[118] = 1;
-  Spill(Dir / "ONE.LVL", old);
-  Spill(Dir / "THREE.LVL", old + std::string(2 * 336, '\0'));
+  WriteFile(Dir / "ONE.LVL", old);
+  WriteFile(Dir / "THREE.LVL", old + std::string(2 * 336, '\0'));
   for (const char* line : {"$CLI check ONE.LVL", "$CLI info THREE.LVL", "$CLI check - < THREE.LVL"}) {
     SCOPED_TRACE(line);
     Run r = Shell(line);
@@ -256,7 +248,7 @@ TEST_F(CliE2e, APreviousFormatFileSaysToRunLevelconv) {
 }
 
 TEST_F(CliE2e, ShellScriptDemo) {
-  Spill(Dir / "WORMS.LVL", CleanPack());
+  WriteFile(Dir / "WORMS.LVL", CleanPack());
   std::string script = std::string(TUNNELIX_SOURCE_DIR) + "/tests/e2e/cli_demo.sh";
   Run demo = Shell("sh " + script + " WORMS.LVL");
   EXPECT_EQ(demo.Code, 0) << demo.Out << demo.Err;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pty_terminal.h"
+#include "tests/support/pty_terminal.h"
 
 // How the editor is started: its arguments, the child's limits and environment, the terminal's size
 // and its answer to the probe, and whether it runs under a job-control shell (for Ctrl-Z).

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "levelconv/old_file.h"
-#include "support/scratch_dir.h"
+#include "tests/support/old_file.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -29,17 +29,6 @@ struct Outcome {
   int Code = -1;
   std::string Out, Err;
 };
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // Replaces the child's process image with levelconv and the given arguments.
 [[noreturn]] void ExecConverter(const std::vector<std::string>& args) {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "compiler/compiled_data.h"
-#include "compiler/compiler_fixture.h"  // ExpectReadableByTifiles
+#include "tests/support/tifiles_reader.h"
 #include "compiler/ti86_file.h"
 #include "document/level_file.h"
 #include "document/state.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 #include "tunnelix_tmux.h"
 
 namespace {
@@ -131,7 +131,7 @@ TEST_F(TunnelixLevel, AuthorBuildsACtfLevelFromNothingAndCompilesIt) {
   // the main menu showed, and the level's record, the last bytes of the data, stated byte for byte.
   const std::string s86 = scratch.Read("CTF.86S");
   std::string expected;
-  ASSERT_EQ(BuildVariableFile("CTF", expected).Result, CompileResult::Ok);
+  ASSERT_EQ(BuildVariableFile(State.Document, "CTF", expected).Result, CompileResult::Ok);
   EXPECT_EQ(s86, expected);
   ASSERT_GE(s86.size(), 75u);
   const std::string data = s86.substr(73, s86.size() - 75);

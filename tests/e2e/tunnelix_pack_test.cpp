@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "compiler/compiled_data.h"
-#include "compiler/compiler_fixture.h"  // ExpectReadableByTifiles
+#include "tests/support/tifiles_reader.h"
 #include "compiler/ti86_file.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "tunnelix_tmux.h"
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -250,7 +250,7 @@ TEST_F(TunnelixPack, AuthorBuildsRearrangesAndCompilesAPack) {
   // libtifiles; its data section is as long as the main menu said.
   const std::string s86 = Read("PACK.86S");
   std::string expected;
-  ASSERT_EQ(BuildVariableFile("PACK", expected).Result, CompileResult::Ok);
+  ASSERT_EQ(BuildVariableFile(State.Document, "PACK", expected).Result, CompileResult::Ok);
   EXPECT_EQ(s86, expected);
   ASSERT_GE(s86.size(), 75u);
   ExpectReadableByTifiles((dir / "PACK.86S").string(), "pack", s86.substr(73, s86.size() - 75));

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "support/screen.h"
+#include "console/frame.h"
+#include "tests/support/screen.h"
 
 struct EditorScreenTest : ::testing::Test, ScriptedScreenTest {
   EditorScreenTest() { DrawScreenFrame(); }

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/game_types_editor.h"

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/level_editor.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

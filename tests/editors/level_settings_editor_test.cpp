@@ -4,11 +4,10 @@
 
 #include <string>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/level_settings_editor.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

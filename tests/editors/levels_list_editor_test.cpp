@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/levels_list_editor.h"
@@ -180,7 +179,7 @@ TEST_F(LevelsListScreen, PreviewAsksForTheMapSizeAndShowsTheLevelsShrunk) {
   std::vector<std::string> openings;  // the status line of each time the graphics screen opened
   VideoMode mode = VideoMode::Text;
   for (const Snapshot& shot : device.Snapshots) {
-    if (shot.Mode == VideoMode::Graphics && mode == VideoMode::Text) openings.push_back(shot.StatusLine);
+    if (shot.Mode == VideoMode::Graphics && mode == VideoMode::Text) openings.push_back(shot.GraphicsCaption);
     mode = shot.Mode;
   }
   EXPECT_EQ(openings, (std::vector<std::string>{"LEVELS 1-3 OF 3", "LEVELS 1-3 OF 3"}));

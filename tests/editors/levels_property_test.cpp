@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
+#include "console/frame.h"
+#include "console/text.h"
 #include "document/state.h"
 #include "editors/level_operations.h"
 #include "editors/levels_list_editor.h"
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/console.h"
+#include "console/frame.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/balls_editor.h"
@@ -16,9 +16,9 @@
 #include "editors/sprite_editor.h"
 #include "editors/worms_editor.h"
 #include "levels_fixture.h"
-#include "preview/live_view.h"
+#include "app/live_view.h"
 #include "preview/renderer.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct LiveViewScreens : EditorScreenTest {
     if (then) State.Document = *then;
     State.CurrentLevel = uint8_t(n);
     std::vector<uint8_t> expected(SurfaceSize, 0);
-    RenderLevel(highlight, Surface{expected.data()});
+    RenderLevel(State.Document, State.CurrentLevel, highlight, Surface{expected.data()});
     std::string caption = LiveCaption(n);
     State = now;
     if (shot.LiveCaption != caption) return testing::AssertionFailure() << "caption " << shot.LiveCaption;

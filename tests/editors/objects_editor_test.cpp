@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/ball_operations.h"
 #include "editors/object_operations.h"
 #include "editors/objects_editor.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

@@ -6,13 +6,12 @@
 #include <cstring>
 #include <string>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/defaults_editor.h"
 #include "editors/sprite_editor.h"
 #include "editors/sprite_rows.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

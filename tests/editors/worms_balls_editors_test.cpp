@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "document/state.h"
 #include "editor_screens.h"
 #include "editors/balls_editor.h"
 #include "editors/worms_editor.h"
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "document/level_file.h"
-#include "levelconv/old_file.h"
+#include "tests/support/old_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -32,14 +32,11 @@ mode_t ModeOf(const std::string& path) {
 TEST_F(FilesTest, WriteReplacesContentsAndKeepsPermissions) {
   std::string path = Path("A.LVL");
   ASSERT_EQ(WriteFileAtomic(path, std::string("first\0x", 7)), 0);
-  std::string bytes;
-  ASSERT_EQ(ReadWholeFile(path, bytes), 0);
-  EXPECT_EQ(bytes, std::string("first\0x", 7));
+  EXPECT_EQ(scratch.Read("A.LVL"), std::string("first\0x", 7));
 
   ASSERT_EQ(chmod(path.c_str(), 0640), 0);
   ASSERT_EQ(WriteFileAtomic(path, "second"), 0);
-  ASSERT_EQ(ReadWholeFile(path, bytes), 0);
-  EXPECT_EQ(bytes, "second");
+  EXPECT_EQ(scratch.Read("A.LVL"), "second");
   EXPECT_EQ(ModeOf(path), 0640u);
   EXPECT_EQ(EntryCount(), 1u);  // no temporary file left
 }
@@ -49,9 +46,7 @@ TEST_F(FilesTest, ThroughASymbolicLinkTheFileItNamesIsReplaced) {
   fs::create_symlink("REAL.LVL", dir / "LINK.LVL");
   ASSERT_EQ(WriteFileAtomic(Path("LINK.LVL"), "new"), 0);
   EXPECT_TRUE(fs::is_symlink(dir / "LINK.LVL"));
-  std::string bytes;
-  ASSERT_EQ(ReadWholeFile(Path("REAL.LVL"), bytes), 0);
-  EXPECT_EQ(bytes, "new");
+  EXPECT_EQ(scratch.Read("REAL.LVL"), "new");
   EXPECT_EQ(EntryCount(), 2u);
 }
 
@@ -81,9 +76,7 @@ TEST_F(FilesTest, ADerivedNameReplacesWhateverIsThereAndNeverFollowsIt) {
 TEST_F(FilesTest, FifosAreNeverWaitedOn) {
   ASSERT_EQ(mkfifo(Path("PIPE.LVL").c_str(), 0644), 0);
   EXPECT_EQ(WriteFileAtomic(Path("PIPE.LVL"), "x"), ENXIO);
-  std::string bytes = "kept";
-  EXPECT_EQ(ReadWholeFile(Path("PIPE.LVL"), bytes), NotRegularFileError);
-  EXPECT_EQ(bytes, "");
+  std::string bytes;
   uint64_t length = 0;
   int readError = 0;
   EXPECT_EQ(ReadFilePrefix(Path("PIPE.LVL"), 4, bytes, length, readError), 0);
@@ -121,9 +114,10 @@ TEST_F(FilesTest, NewFileGetsTheUsualModeUnderTheUmask) {
 }
 
 TEST_F(FilesTest, ErrorNumbers) {
-  std::string bytes = "kept";
-  EXPECT_EQ(ReadWholeFile(Path("none"), bytes), ENOENT);
-  EXPECT_EQ(bytes, "");
+  std::string bytes;
+  uint64_t length = 0;
+  int readError = 0;
+  EXPECT_EQ(ReadFilePrefix(Path("none"), 4, bytes, length, readError), ENOENT);
   EXPECT_EQ(WriteFileAtomic(Path("none/x"), "x"), ENOENT);
   EXPECT_EQ(WriteFileAtomic(Path("") + std::string(256, 'n'), "x"), ENAMETOOLONG);
   // The longest name the directory allows still works: the temporary file gets a short name then.
@@ -156,9 +150,7 @@ TEST_F(FilesTest, WriteProtectedFileIsKept) {
     err = WEXITSTATUS(status);
   }
   EXPECT_EQ(err, EACCES);
-  std::string bytes;
-  ASSERT_EQ(ReadWholeFile(path, bytes), 0);
-  EXPECT_EQ(bytes, "old");
+  EXPECT_EQ(scratch.Read("RO.LVL"), "old");
   EXPECT_EQ(EntryCount(), 1u);
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_geometry.h"
 
 // The picture's scale and its cells, as the tests' case tables give them.
 inline void ExpectPlacement(const GraphicsGeometry& g, int shrink, int zoom, int column, int row, int columns, int rows) {

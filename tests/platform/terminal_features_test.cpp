@@ -1,7 +1,13 @@
 // What the start-up probe asks, how its replies are read, and what the environment says of the terminal.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal_features.h"
@@ -73,6 +79,119 @@ TEST(TerminalFeatures, BackgroundEraseAndRepeatOnlyWhereTheTerminalSaidItHasThem
   RenderOptions o = RenderOptionsFor(f);
   EXPECT_EQ(o.Depth, ColourDepth::Xterm256);
   EXPECT_TRUE(o.SynchronizedOutput);
+}
+
+// A terminal that gave no known name is driven as TERM's terminfo entry says, never with REP; a
+// known name wins over the entry, and the Linux console is known by TERM.
+TEST(TerminalFeatures, WithoutAKnownNameTheTerminfoEntryDecides) {
+  TerminfoEntry full;
+  full.Found = true;
+  full.BackgroundErase = full.EraseCharacters = full.EraseLineStart = full.ColumnAddress = full.RowAddress = true;
+  full.Repeat = true;
+  TerminfoEntry konsole = full;  // konsole-256color: no EL1
+  konsole.EraseLineStart = false;
+  TerminfoEntry vt100;  // none of them
+  vt100.Found = true;
+  struct Case {
+    const char* version;
+    bool linuxConsole;
+    TerminfoEntry entry;
+    RenderOptions want;
+  };
+  auto options = [](bool erase, RepeatSupport repeat, bool ech, bool el1, bool hpa, bool vpa) {
+    RenderOptions o;
+    o.BackgroundErase = erase;
+    o.Repeat = repeat;
+    o.EraseCharacters = ech;
+    o.EraseLineStart = el1;
+    o.ColumnAddress = hpa;
+    o.RowAddress = vpa;
+    return o;
+  };
+  const Case cases[] = {
+      {"", false, full, options(true, RepeatSupport::None, true, true, true, true)},
+      {"foot(1.13.1)", false, konsole, options(true, RepeatSupport::None, true, false, true, true)},
+      {"", false, vt100, options(false, RepeatSupport::None, false, false, false, false)},
+      {"", false, TerminfoEntry{}, options(false, RepeatSupport::None, true, true, true, true)},  // no entry
+      {"XTerm(379)", false, vt100, options(true, RepeatSupport::Any, true, true, true, true)},
+      {"tmux 3.3a", false, vt100, options(true, RepeatSupport::AfterAscii, true, true, true, true)},
+      {"", true, vt100, options(true, RepeatSupport::None, true, true, true, true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.version << "' linux " << c.linuxConsole << " entry " << c.entry.Found);
+    TerminalFeatures f;
+    f.Version = c.version;
+    f.LinuxConsole = c.linuxConsole;
+    f.Terminfo = c.entry;
+    RenderOptions o = RenderOptionsFor(f);
+    EXPECT_EQ(o.BackgroundErase, c.want.BackgroundErase);
+    EXPECT_EQ(o.Repeat, c.want.Repeat);
+    EXPECT_EQ(o.EraseCharacters, c.want.EraseCharacters);
+    EXPECT_EQ(o.EraseLineStart, c.want.EraseLineStart);
+    EXPECT_EQ(o.ColumnAddress, c.want.ColumnAddress);
+    EXPECT_EQ(o.RowAddress, c.want.RowAddress);
+  }
+}
+
+// The environment's TERM read through Debian's database: what its entry says, and the colours it
+// counts deepening what COLORTERM and the name say.
+TEST(TerminalFeatures, TheEnvironmentsTermIsLookedUpInTheTerminfoDatabase) {
+  struct Case {
+    const char* term;
+    bool found, backgroundErase, eraseLineStart;
+    ColourDepth depth;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, true, true, ColourDepth::Xterm256},
+      {"xterm-direct", true, true, true, ColourDepth::TrueColour},
+      {"xterm", true, true, true, ColourDepth::Ansi16},
+      {"konsole-256color", true, true, false, ColourDepth::Xterm256},
+      {"screen", true, false, true, ColourDepth::Ansi16},
+      {"unlisted-256color", false, false, false, ColourDepth::Xterm256},
+  };
+  const char* saved[] = {"TERM", "COLORTERM", "TMUX", "TERMINFO", "TERMINFO_DIRS"};
+  std::vector<std::pair<std::string, std::string>> restore;
+  for (const char* name : saved)
+    if (const char* v = std::getenv(name)) restore.push_back({name, v});
+  for (const char* name : saved) unsetenv(name);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    setenv("TERM", c.term, 1);
+    TerminalFeatures f = FeaturesFromEnvironment();
+    EXPECT_EQ(f.Terminfo.Found, c.found);
+    EXPECT_EQ(f.Terminfo.BackgroundErase, c.backgroundErase);
+    EXPECT_EQ(f.Terminfo.EraseLineStart, c.eraseLineStart);
+    EXPECT_EQ(f.Depth, c.depth);
+  }
+  for (const char* name : saved) unsetenv(name);
+  for (const auto& [name, value] : restore) setenv(name.c_str(), value.c_str(), 1);
+}
+
+// The escape-time of the tmux server that TMUX names, asked of tmux itself; nothing from a server
+// that is not there.
+TEST(TerminalFeatures, TmuxsEscapeTimeFromTheServerTmuxNames) {
+  std::string socket = "tunnelix-features-" + std::to_string(getpid());
+  std::string tmux = "tmux -L " + socket + " -f /dev/null ";
+  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 sleep 60 \\; set -sg escape-time 321").c_str()), 0);
+  FILE* path = popen((tmux + "display-message -p '#{socket_path}'").c_str(), "r");
+  char line[512] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, path), nullptr);
+  pclose(path);
+  std::string socketPath(line, std::strcspn(line, "\n"));
+  const char* saved = std::getenv("TMUX");
+  std::string previous = saved ? saved : "";
+  setenv("TMUX", (socketPath + ",1,0").c_str(), 1);
+  EXPECT_EQ(TmuxEscapeTimeMs(), 321);
+  EXPECT_EQ(FeaturesFromEnvironment().MultiplexerEscapeMs, 321);
+  unsetenv("TMUX");
+  EXPECT_EQ(FeaturesFromEnvironment().MultiplexerEscapeMs, -1);  // not asked outside tmux
+  setenv("TMUX", (socketPath + ",1,0").c_str(), 1);
+  std::system((tmux + "kill-server").c_str());
+  EXPECT_EQ(TmuxEscapeTimeMs(), -1);
+  if (saved)
+    setenv("TMUX", previous.c_str(), 1);
+  else
+    unsetenv("TMUX");
 }
 
 // --- which means the probe's answers choose ---

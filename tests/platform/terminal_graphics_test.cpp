@@ -10,14 +10,18 @@
 #include <sstream>
 #include <string>
 
-#include "emulated_terminal.h"
 #include "geometry_checks.h"
-#include "kitty_screen.h"
 #include "platform/scripted_device.h"
 #include "platform/terminal_features.h"
-#include "platform/terminal_graphics.h"
+#include "platform/terminal_blocks.h"
+#include "platform/terminal_bytes.h"
+#include "platform/terminal_kitty.h"
+#include "platform/terminal_sixel.h"
 #include "platform/terminal_render.h"
-#include "preview/png_reader.h"
+#include "tests/support/emulated_terminal.h"
+#include "tests/support/kitty_screen.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -52,9 +56,7 @@ void DrawPicture(Device& d, unsigned seed) {
     for (int x = 260; x < 320; ++x) put(x, y, PictureColours[random() % std::size(PictureColours)][0]);
 }
 
-uint32_t Rgb(const PaletteEntry& e) {
-  return uint32_t(SixToEight(e.R)) << 16 | uint32_t(SixToEight(e.G)) << 8 | SixToEight(e.B);
-}
+uint32_t Rgb(const PaletteEntry& e) { return EightBitRgb(e); }
 
 // --- geometry and the mouse ---
 
@@ -248,32 +250,16 @@ TEST(HalfBlocks, TheFollowedPointsNeighbourhoodIsShownPixelForPixel) {
 
 // --- sixel, decoded by libsixel's sixel2png ---
 
-struct TempDir {
-  std::string Path;
-  TempDir() {
-    char name[] = "/tmp/tunnelix-sixel-XXXXXX";
-    Path = mkdtemp(name);
-  }
-  ~TempDir() { std::system(("rm -rf '" + Path + "'").c_str()); }
-};
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The image's RGB pixels as sixel2png decodes them, or empty on failure.
 std::vector<uint32_t> DecodeSixel(const std::string& sixel, int& width, int& height) {
-  TempDir dir;
-  std::ofstream(dir.Path + "/in.six", std::ios::binary) << sixel;
-  std::string command = "sixel2png -i '" + dir.Path + "/in.six' -o '" + dir.Path + "/out.png' 2>&1";
+  ScratchDir dir;
+  dir.Write("in.six", sixel);
+  std::string command = "sixel2png -i '" + dir.File("in.six") + "' -o '" + dir.File("out.png") + "' 2>&1";
   if (std::system(command.c_str()) != 0) {
     ADD_FAILURE() << "sixel2png failed (Debian: libsixel-bin)";
     return {};
   }
-  DecodedRgbPng png = DecodePngRgb(ReadWhole(dir.Path + "/out.png"));
+  DecodedRgbPng png = DecodePngRgb(dir.Read("out.png"));
   if (!png.Ok) {
     ADD_FAILURE() << png.Error;
     return {};

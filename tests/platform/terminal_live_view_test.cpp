@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "emulated_terminal.h"
+#include "tests/support/emulated_terminal.h"
 #include "geometry_checks.h"
 #include "live_picture.h"
 #include "platform/scripted_device.h"
+#include "platform/terminal_bytes.h"
 #include "platform/terminal_live_view.h"
 
 namespace {

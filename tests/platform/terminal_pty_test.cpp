@@ -13,10 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "kitty_screen.h"
 #include "live_picture.h"
-#include "pty_terminal.h"
+#include "platform/terminal_bytes.h"
+#include "platform/terminal_kitty.h"
 #include "platform/terminal_live_view.h"
+#include "tests/support/kitty_screen.h"
+#include "tests/support/pty_terminal.h"
 
 namespace {
 
@@ -32,6 +34,8 @@ std::string RescuePathOf(pid_t shell) { return ::testing::TempDir() + "tunnelix-
     setenv("TERM", term, 1);
     unsetenv("TMUX");
     unsetenv("COLORTERM");
+    unsetenv("TERMINFO");  // the system's terminfo entries only
+    unsetenv("TERMINFO_DIRS");
     if (escDelay) setenv("ESCDELAY", escDelay, 1);
     execl("/proc/self/exe", "terminal-child", static_cast<char*>(nullptr));
   });
@@ -95,9 +99,12 @@ TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
   ASSERT_TRUE(p.WaitForText("READY")) << p.ScreenText();
   EXPECT_TRUE(p.Raw());
   EXPECT_TRUE(p.screen.altScreen);
-  EXPECT_TRUE(p.screen.cursorVisible);
-  EXPECT_EQ(p.screen.Cursor().col, 10 + 2);  // the console's cursor at column 3, row 5, centred
-  EXPECT_EQ(p.screen.Cursor().row, 2 + 4);
+  // The frame may be read in pieces, its text before its cursor: wait for the cursor it ends with,
+  // the console's at column 3, row 5, centred.
+  EXPECT_TRUE(p.WaitFor([&] {
+    return p.screen.cursorVisible && p.screen.Cursor().col == 10 + 2 && p.screen.Cursor().row == 2 + 4;
+  })) << "cursor " << (p.screen.cursorVisible ? "shown" : "hidden") << " at " << p.screen.Cursor().col << ","
+      << p.screen.Cursor().row;
   EXPECT_NE(p.ScreenText().find("───< Tunnelix ß >───"), std::string::npos);
   p.Send("a\xc3\xa9\r\x1b[A\x1bOP\x1b[1;5B");
   ASSERT_TRUE(p.WaitForText("[97][130][13]<72><59><80>")) << p.ScreenText();
@@ -105,12 +112,11 @@ TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
   ASSERT_TRUE(p.WaitForText("<80>[27]")) << p.ScreenText();
   p.Send("q");
   EXPECT_EQ(p.Wait(), 0);
+  // The farewell is written last, after the terminal is given back.
+  EXPECT_TRUE(p.WaitForText("EXITING TUNNELIX 0.53.\nBYEBYE..\n"));
   EXPECT_TRUE(p.Restored());
   EXPECT_TRUE(p.ShowsNormalScreen());
-  std::string text = p.ScreenText();
-  size_t at = text.find("EXITING TUNNELIX 0.53.\nBYEBYE..\n");
-  EXPECT_NE(at, std::string::npos) << text;
-  EXPECT_EQ(text.find("READY"), std::string::npos);
+  EXPECT_EQ(p.ScreenText().find("READY"), std::string::npos);
 }
 
 // The Linux console has no alternate screen: the old screen is cleared before the farewell.
@@ -284,38 +290,54 @@ TEST(TerminalPty, ProbeRepliesAreRememberedAndUsed) {
 }
 
 // A terminal that names itself gets what it is known to have; the screen is the same either way.
-TEST(TerminalPty, TheTerminalsNameDecidesBackgroundEraseAndRepeat) {
+// A terminal that names itself gets what that one is known to have; any other what TERM's terminfo
+// entry says (no REP, as ncurses sends none on a UTF-8 screen); without an entry, the plain output.
+TEST(TerminalPty, TheTerminalsNameOrElseItsTerminfoEntryDecidesEraseAndRepeat) {
+  struct Case {
+    PtyProgram::Answer answer;
+    const char* term;
+    bool erases, repeatsAscii, repeatsLine;
+  };
+  const Case cases[] = {
+      {PtyProgram::Minimal, "unlisted-256color", false, false, false},  // no entry anywhere
+      {PtyProgram::Minimal, "xterm-256color", true, false, false},
+      {PtyProgram::Silent, "xterm-256color", true, false, false},
+      {PtyProgram::XTerm, "unlisted-256color", true, true, true},  // the name wins
+      {PtyProgram::Tmux, "xterm-256color", true, true, false},     // tmux repeats only ASCII
+  };
   size_t plainBytes = 0;
-  for (PtyProgram::Answer answer : {PtyProgram::Minimal, PtyProgram::XTerm, PtyProgram::Tmux}) {
-    SCOPED_TRACE(int(answer));
-    PtyProgram p("keys", answer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "answer " << int(c.answer) << " TERM=" << c.term);
+    PtyProgram p("keys", c.answer, 100, 30, nullptr, c.term);
     ASSERT_TRUE(p.WaitForText("READY"));
     p.Pump(200);
     size_t bytes = p.output.size();
     // The status line (row 25 of the screen centred in 100x30) in colour 1 as the frame set it, the
-    // rest black: erased or written, the cells are the same.
+    // rest black, the room around the screen too: erased or written, the cells are the same.
     for (int x = 10; x < 90; ++x) {
       ASSERT_TRUE(SameColour(p.screen.Cell(x, 26).bg, 124, true, ColourDepth::Xterm256)) << x;
       ASSERT_TRUE(SameColour(p.screen.Cell(x, 20).bg, 16, true, ColourDepth::Xterm256)) << x;
     }
-    EXPECT_TRUE(SameColour(p.screen.Cell(5, 20).bg, DefaultColour, true, ColourDepth::Xterm256));
+    for (auto [x, y] : {std::pair{5, 20}, {95, 1}, {50, 0}, {50, 29}})
+      EXPECT_TRUE(SameColour(p.screen.Cell(x, y).bg, 16, true, ColourDepth::Xterm256)) << x << "," << y;
+    // The screen cleared in black (else in the terminal's own colours, every black cell written);
     // REP (CSI n b) and what it repeats: ASCII, or a line of '─'.
-    bool repeatsAscii = false, repeatsLine = false, erases = false;
+    bool erases = p.output.find("48;5;16m\x1b[2J") != std::string::npos;
+    bool repeatsAscii = false, repeatsLine = false;
     for (size_t at = p.output.find("\x1b[c"); (at = p.output.find("\x1b[", at + 1)) != std::string::npos;) {
       size_t end = p.output.find_first_not_of("0123456789", at + 2);
       if (end == std::string::npos) break;
-      erases |= p.output[end] == 'X' || p.output[end] == 'K';
       if (p.output[end] != 'b') continue;
       repeatsAscii |= uint8_t(p.output[at - 1]) < 0x80;
       repeatsLine |= p.output.compare(at - 3, 3, "\xe2\x94\x80") == 0;
     }
-    if (answer == PtyProgram::Minimal) {
-      plainBytes = bytes;
-      EXPECT_FALSE(repeatsAscii || repeatsLine || erases);
-    } else {
-      EXPECT_TRUE(erases);
+    EXPECT_EQ(erases, c.erases);
+    EXPECT_EQ(repeatsAscii, c.repeatsAscii);
+    EXPECT_EQ(repeatsLine, c.repeatsLine);
+    if (c.erases) {
       EXPECT_LT(bytes, plainBytes / 2);
-      EXPECT_EQ(repeatsLine, answer == PtyProgram::XTerm);  // tmux repeats only ASCII
+    } else {
+      plainBytes = bytes;
     }
     p.Send("q");
     EXPECT_EQ(p.Wait(), 0);

@@ -4,10 +4,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "png_reader.h"
 #include "preview/png.h"
 #include "preview/renderer.h"
-#include "preview_fixture.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/preview_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ struct Golden {
     {"thumbs", GoldenFourCategories, 0, 0, 2},
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST_F(PreviewTest, GoldenImages) {
   const char* update = std::getenv("TUNNELIX_UPDATE_GOLDEN");
   PaletteEntry colours[256];
@@ -46,10 +40,10 @@ TEST_F(PreviewTest, GoldenImages) {
     g.document();
     std::fill(picture.begin(), picture.end(), 0);
     if (g.thumbnails) {
-      DrawManyLevels(uint8_t(g.thumbnails), off, target);
+      DrawManyLevels(State.Document, uint8_t(g.thumbnails), off, target);
     } else {
       State.CurrentLevel = uint8_t(g.level);
-      RenderLevel(int16_t(g.highlight), target);
+      RenderLevel(State.Document, State.CurrentLevel, int16_t(g.highlight), target);
     }
     std::string path = std::string(TUNNELIX_TEST_DATA) + "/preview/golden/" + g.name + ".png";
     if (update && std::string(update) == "1") {

@@ -1,12 +1,12 @@
-#include "preview/png.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "png_reader.h"
-#include "preview_fixture.h"
+#include "preview/png.h"
+#include "tests/support/png_reader.h"
+#include "tests/support/preview_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -78,10 +78,7 @@ TEST_F(PreviewTest, WritePngWritesTheEncodedBytes) {
   PutPixel(5, 5, 3, off);
   std::string path = ::testing::TempDir() + "tunnelix_png_test.png";
   ASSERT_EQ(WritePng(path, off, colours, 1), 0);
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str(), EncodePng(off, colours));
+  EXPECT_EQ(ReadFile(path), EncodePng(off, colours));
   std::remove(path.c_str());
   EXPECT_NE(WritePng("/nonexistent-dir/x.png", off, colours), 0);
 }

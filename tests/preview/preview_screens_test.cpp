@@ -10,7 +10,7 @@
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
 #include "preview/renderer.h"
-#include "preview_fixture.h"
+#include "tests/support/preview_fixture.h"
 
 // The many-levels screen takes its off-screen surface with a nothrow new; a test can make that fail.
 namespace {
@@ -46,7 +46,7 @@ struct PreviewScreen : PreviewTest {
   // RenderLevel's picture of the current level on a cleared surface.
   std::vector<uint8_t> Rendered(int16_t highlight) {
     ClearSurface(off);
-    RenderLevel(highlight, off);
+    RenderLevel(State.Document, State.CurrentLevel, highlight, off);
     return std::vector<uint8_t>(off.Pixels, off.Pixels + SurfaceSize);
   }
   // Runs the preview; true when it returned (closed), false when it was still open as the script ended.
@@ -97,7 +97,7 @@ TEST_F(PreviewScreen, ShowsRenderLevelsPictureWithTheHighlightAndTheLevelInTheSt
     RunPreview(highlight);
     const Snapshot& shot = LastGraphics();
     EXPECT_TRUE(SamePixels(Picture(shot), Picture(Rendered(highlight).data())));
-    EXPECT_EQ(shot.StatusLine, "LEVEL 1  CAVES  128 X 57");
+    EXPECT_EQ(shot.GraphicsCaption, "LEVEL 1  CAVES  128 X 57");
     EXPECT_EQ(shot.FollowX, Device::NoPoint);
   }
   // 3 is above ObjectCount and -1 below 1: no highlight, the same as 0.
@@ -228,9 +228,9 @@ TEST_F(PreviewScreen, ManyLevelsInAGridOfFourAndOneAtFullSize) {
     EXPECT_EQ(device.Mode, VideoMode::Text);
     EXPECT_EQ(device.KeysLeft(), 0u);
     std::vector<uint8_t> expected(SurfaceSize, 0);
-    DrawManyLevels(uint8_t(c.n), off, Surface{expected.data()});
+    DrawManyLevels(State.Document, uint8_t(c.n), off, Surface{expected.data()});
     EXPECT_TRUE(SamePixels(Picture(LastGraphics()), Picture(expected.data())));
-    EXPECT_EQ(LastGraphics().StatusLine, c.status);
+    EXPECT_EQ(LastGraphics().GraphicsCaption, c.status);
   }
   // n = 1: level 1 alone, 256 x 200 at (0, 0): the thumbnail is the picture RenderLevel draws.
   State.CurrentLevel = 1;
@@ -243,7 +243,7 @@ TEST_F(PreviewScreen, ManyLevelsInAGridOfFourAndOneAtFullSize) {
   device.Type("x");
   ShowManyLevels(4);
   EXPECT_EQ(State.CurrentLevel, 7);
-  EXPECT_EQ(LastGraphics().StatusLine, "NO LEVELS");
+  EXPECT_EQ(LastGraphics().GraphicsCaption, "NO LEVELS");
 }
 
 TEST_F(PreviewScreen, ManyLevelsWithoutMemoryForTheSurfaceSaysSoAndReturns) {
@@ -337,7 +337,7 @@ TEST_F(PlacementScreen, TheObjectIsStoredAtEveryStepShownMarkedOverItsHighlightA
   EXPECT_THROW(PlaceObject(1, EndPoint), ScriptEnded);
   EXPECT_EQ(Object(1).X2, 22);  // stored already, while the screen is open
   const Snapshot& shot = LastGraphics();
-  EXPECT_EQ(shot.StatusLine, "OBJECT 1 LINE  END (22,15)  (10,10)-(22,15)");
+  EXPECT_EQ(shot.GraphicsCaption, "OBJECT 1 LINE  END (22,15)  (10,10)-(22,15)");
   EXPECT_EQ(shot.FollowX, 22);
   EXPECT_EQ(shot.FollowY, 15);
   // The picture: the level with object 1 highlighted where it was at entry, and object 1 marked
@@ -346,7 +346,7 @@ TEST_F(PlacementScreen, TheObjectIsStoredAtEveryStepShownMarkedOverItsHighlightA
   std::vector<uint8_t> expected = Rendered(1);
   SetObject(Lv(), 1, ObjLine, 10, 10, 22, 15);
   std::copy(expected.begin(), expected.end(), device.Pixels);
-  MarkObject(1, MarkOn);
+  MarkObject(State.Document, State.CurrentLevel, 1, MarkOn);
   EXPECT_TRUE(SamePixels(Picture(shot), Picture(device)));
 }
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <map>
 
-#include "preview_fixture.h"
+#include "tests/support/preview_fixture.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ TEST_F(PreviewTest, ObjectShapes) {
   for (const Case& c : cases) {
     ClearSurface(off);
     OnlyObject(c.o.Type, c.o.X1, c.o.Y1, c.o.X2, c.o.Y2);
-    DrawObject(1, 18, off);
+    DrawObject(State.Document, State.CurrentLevel, 1, 18, off);
     Points p = PixelsOf(18);
     ASSERT_EQ(int(p.size()), c.count) << c.what;
     if (p.empty()) continue;
@@ -229,11 +229,11 @@ TEST_F(PreviewTest, MarkObjectCoversTheDrawnObjectAndUndoes) {
     ClearSurface(off);
     OnlyObject(o.Type, o.X1, o.Y1, o.X2, o.Y2);
     for (int x = 0; x < 320; ++x) PutPixel(int16_t(x), 25, 18, screen);  // a wall under the object
-    DrawObject(1, 20, off);
-    MarkObject(1, MarkOn);
+    DrawObject(State.Document, State.CurrentLevel, 1, 20, off);
+    MarkObject(State.Document, State.CurrentLevel, 1, MarkOn);
     for (auto [x, y] : PixelsOf(20)) EXPECT_EQ(GetPixel(int16_t(x), int16_t(y), screen), y == 25 ? 19 : 1);
     EXPECT_EQ(CountOf(20), int(PixelsOf(1, screen).size() + PixelsOf(19, screen).size()));
-    MarkObject(1, MarkOff);
+    MarkObject(State.Document, State.CurrentLevel, 1, MarkOff);
     EXPECT_EQ(PixelsOf(18, screen).size(), 320u);
     EXPECT_EQ(PixelsOf(0, screen).size(), size_t(SurfaceSize - 320));
   }
@@ -241,10 +241,10 @@ TEST_F(PreviewTest, MarkObjectCoversTheDrawnObjectAndUndoes) {
 
 TEST_F(PreviewTest, ObjectNumbersOutsideTheTableDrawNothing) {
   OnlyObject(ObjLine, 10, 10, 20, 20);
-  DrawObject(0, 18, off);
-  DrawObject(129, 18, off);
+  DrawObject(State.Document, State.CurrentLevel, 0, 18, off);
+  DrawObject(State.Document, State.CurrentLevel, 129, 18, off);
   State.CurrentLevel = 0;
-  DrawObject(1, 18, off);
+  DrawObject(State.Document, State.CurrentLevel, 1, 18, off);
   EXPECT_EQ(CountOf(18), 0);
 }
 

@@ -1,6 +1,6 @@
 #include "preview/renderer.h"
 
-#include "preview_fixture.h"
+#include "tests/support/preview_fixture.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ Level& PlainLevel(int width = 128, int height = 57) {
 
 TEST_F(PreviewTest, GridOfAnEmptyField) {
   PlainLevel(0, 0);
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   struct Probe {
     int x, y, colour;
   } probes[] = {
@@ -43,7 +43,7 @@ TEST_F(PreviewTest, GridOfAnEmptyField) {
 
 TEST_F(PreviewTest, CentreLinesAndFrameOfTheStandardField) {
   PlainLevel(128, 57);
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   struct Probe {
     int x, y, colour;
   } probes[] = {
@@ -69,7 +69,7 @@ TEST_F(PreviewTest, CentreLinesOfOddAndEvenFields) {
   for (const Case& c : cases) {
     ClearSurface(off);
     PlainLevel(c.width, c.height);
-    RenderLevel(0, off);
+    RenderLevel(State.Document, State.CurrentLevel, 0, off);
     for (int i = 0; i < 2; ++i) {
       if (c.rows[i] >= 0) {
         EXPECT_EQ(At(30, c.rows[i]), i == 0 ? 6 : 2) << c.width << "x" << c.height << " row " << c.rows[i];
@@ -88,7 +88,7 @@ TEST_F(PreviewTest, CentreLinesOfOddAndEvenFields) {
 
 TEST_F(PreviewTest, FrameOfAHundredColumnField) {
   PlainLevel(100, 57);
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   for (int y = 2; y <= 56; ++y) {
     EXPECT_EQ(At(126, y), 22) << y;
     EXPECT_EQ(At(127, y), 22) << y;
@@ -105,7 +105,7 @@ TEST_F(PreviewTest, FrameOfAHundredColumnField) {
 
 TEST_F(PreviewTest, FrameOfAWideField) {
   PlainLevel(200, 100);
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   EXPECT_EQ(At(198, 50), 22);
   EXPECT_EQ(At(199, 99), 22);
   EXPECT_NE(At(126, 50), 22);
@@ -130,7 +130,7 @@ TEST_F(PreviewTest, WormStrokeOffsets) {
     ClearSurface(off);
     Level& lv = PlainLevel(128, 57);
     lv.Worms[1] = WormStart{uint8_t(c.d), Y, X};
-    RenderLevel(0, off);
+    RenderLevel(State.Document, State.CurrentLevel, 0, off);
     EXPECT_EQ(At(X + c.stroke[0], Y + c.stroke[1]), 14) << "d = " << c.d;
     EXPECT_EQ(At(X + c.left[0], Y + c.left[1]), 12) << "d = " << c.d;
     EXPECT_EQ(At(X + c.right[0], Y + c.right[1]), 12) << "d = " << c.d;
@@ -144,7 +144,7 @@ TEST_F(PreviewTest, WormStrokeOffsets) {
 TEST_F(PreviewTest, WormDiscUnderTheStrokes) {
   Level& lv = PlainLevel(128, 57);
   lv.Worms[1] = WormStart{0, 100, 60};  // strokes point down
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   for (auto [dx, dy] : std::vector<std::pair<int, int>>{{-2, -1}, {-1, -2}, {0, -2}, {1, -2}, {2, 0}, {-2, 1}})
     EXPECT_EQ(At(60 + dx, 100 + dy), 12) << dx << "," << dy;
   EXPECT_NE(At(62, 98), 12);  // a disc of radius 2 has no corners
@@ -167,7 +167,7 @@ TEST_F(PreviewTest, WormMarkersByCategory) {
     lv.FieldHeight = 199;
     lv.Flag1X = lv.Flag1Y = lv.Flag2X = lv.Flag2Y = 250;  // flags and lap borders out of the way
     for (int w = 1; w <= 4; ++w) lv.Worms[w] = WormStart{0, uint8_t(40 * w), uint8_t(45 * w)};
-    RenderLevel(0, off);
+    RenderLevel(State.Document, State.CurrentLevel, 0, off);
     int shown = 0;
     for (int w = 1; w <= 4; ++w) shown += At(45 * w - 1, 40 * w - 1) == 12 && At(45 * w, 40 * w) == 0;
     EXPECT_EQ(shown, c.markers) << int(c.category);
@@ -180,7 +180,7 @@ TEST_F(PreviewTest, WormsAtTheOriginAreStillDrawn) {
     Level& lv = OneLevel(category);
     lv.Worms[1] = WormStart{0, 30, 60};
     for (int w = 2; w <= 4; ++w) lv.Worms[w] = WormStart{0, 0, 0};
-    RenderLevel(0, off);
+    RenderLevel(State.Document, State.CurrentLevel, 0, off);
     // The right side stroke of a worm at the origin pointing down ends at (5, 14).
     EXPECT_EQ(At(5, 14) == 12, category != LevelCategory::Singleplayer);
     EXPECT_TRUE(GuardsIntact());
@@ -189,7 +189,7 @@ TEST_F(PreviewTest, WormsAtTheOriginAreStillDrawn) {
 
 TEST_F(PreviewTest, RaceLapBorders) {
   Level& lv = OneLevel(LevelCategory::Race);  // V = 63, H = 28
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   EXPECT_EQ(At(63, 10), 26);
   EXPECT_EQ(At(63, 27), 26);
   EXPECT_EQ(At(63, 29), 28);
@@ -200,7 +200,7 @@ TEST_F(PreviewTest, RaceLapBorders) {
   EXPECT_EQ(At(130, 28), 2);  // the horizontal border ends at FW - 1; the grid goes on
   lv.FieldWidth = 200;
   ClearSurface(off);
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   EXPECT_EQ(At(197, 28), 16);
 }
 
@@ -215,7 +215,7 @@ TEST_F(PreviewTest, CtfFlagsAreSpriteSizedSquares) {
     lv.SpriteSize = uint8_t(c.spriteSize);
     lv.Flag1X = 10, lv.Flag1Y = 40;
     lv.Flag2X = 100, lv.Flag2Y = 41;
-    RenderLevel(0, off);
+    RenderLevel(State.Document, State.CurrentLevel, 0, off);
     Points blue = PixelsOf(26), green = PixelsOf(28);
     ASSERT_EQ(int(blue.size()), c.side * c.side) << c.spriteSize << "/" << c.defaultSize;
     ASSERT_EQ(int(green.size()), c.side * c.side);
@@ -240,7 +240,7 @@ TEST_F(PreviewTest, HighlightOnlyForAnObjectInRange) {
     lv.ObjectCount = 3;
     for (int k = 1; k <= 3; ++k) lv.Objects[k] = LevelObject{ObjLine, 10, uint8_t(10 * k + 1), 50, uint8_t(10 * k + 1)};
     lv.Objects[4] = LevelObject{ObjLine, 10, 45, 50, 45};  // beyond the count: never drawn
-    RenderLevel(int16_t(c.highlight), off);
+    RenderLevel(State.Document, State.CurrentLevel, int16_t(c.highlight), off);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(At(20, 10 * k + 1), c.colours[k - 1]) << c.highlight << " object " << k;
     EXPECT_NE(At(20, 45), 18);
     EXPECT_NE(At(20, 45), 20);
@@ -252,9 +252,9 @@ TEST_F(PreviewTest, HighlightedObjectLiesOnTop) {
   lv.ObjectCount = 2;
   lv.Objects[1] = LevelObject{ObjLine, 10, 20, 50, 20};
   lv.Objects[2] = LevelObject{ObjBar, 30, 10, 30, 20};
-  RenderLevel(1, off);
+  RenderLevel(State.Document, State.CurrentLevel, 1, off);
   EXPECT_EQ(At(30, 20), 20);
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   EXPECT_EQ(At(30, 20), 18);
 }
 
@@ -266,7 +266,7 @@ TEST_F(PreviewTest, BallsAreTwoByTwoSquaresOnTop) {
   lv.Balls[1] = BouncyBall{25, 30, 3};
   lv.Balls[2] = BouncyBall{199, 255, 0};
   lv.Balls[3] = BouncyBall{40, 40, 0};  // beyond the count
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   Points yellow = PixelsOf(20);
   EXPECT_EQ(yellow, (Points{{30, 25}, {31, 25}, {30, 26}, {31, 26}, {255, 199}, {256, 199}}));
   EXPECT_TRUE(GuardsIntact());
@@ -277,14 +277,14 @@ TEST_F(PreviewTest, CountsBeyondTheTablesAreCut) {
   lv.ObjectCount = 255;
   lv.BallCount = 255;
   for (int k = 1; k <= MaxObjects; ++k) lv.Objects[k] = LevelObject{ObjLine, 3, 3, 3, 3};
-  RenderLevel(200, off);
+  RenderLevel(State.Document, State.CurrentLevel, 200, off);
   EXPECT_EQ(At(3, 3), 18);
   EXPECT_TRUE(GuardsIntact());
 }
 
 TEST_F(PreviewTest, EmptyLevelShowsGridCentreLinesWormAndFrameOnly) {
   OneLevel(LevelCategory::Singleplayer);
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   for (uint8_t c : {16, 18, 20, 26, 28}) EXPECT_EQ(CountOf(c), 0) << int(c);
   EXPECT_GT(CountOf(14), 0);
   EXPECT_GT(CountOf(12), 0);
@@ -296,7 +296,7 @@ TEST_F(PreviewTest, RenderingDrawsOverWhatIsThere) {
   PlainLevel(128, 57);
   PutPixel(21, 21, 77, off);
   PutPixel(300, 150, 99, off);
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   EXPECT_EQ(At(21, 21), 77);
   EXPECT_EQ(At(300, 150), 99);
 }
@@ -308,7 +308,7 @@ TEST_F(PreviewTest, TallFieldStaysOnTheSurface) {
   lv.Objects[2] = LevelObject{ObjFatLine, 254, 254, 254, 254};
   lv.BallCount = 1;
   lv.Balls[1] = BouncyBall{255, 255, 0};
-  RenderLevel(0, off);
+  RenderLevel(State.Document, State.CurrentLevel, 0, off);
   EXPECT_TRUE(GuardsIntact());
   EXPECT_EQ(At(253, 199), 22);
   EXPECT_EQ(At(254, 199), 22);
@@ -337,7 +337,7 @@ TEST_F(PreviewTest, ThumbnailSizes) {
     std::fill(targetMemory.begin(), targetMemory.end(), 0xFF);
     PlainLevel(128, 57);
     std::fill(off.Pixels, off.Pixels + SurfaceSize, 0x33);
-    RenderThumbnail(c.ox, c.oy, c.n, off, target);
+    RenderThumbnail(State.Document, State.CurrentLevel, c.ox, c.oy, c.n, off, target);
     Covered cov;
     int count = 0;
     for (int y = 0; y < 200; ++y)
@@ -364,7 +364,7 @@ TEST_F(PreviewTest, ThumbnailKeepsTheHighestIndexOfEachBlock) {
   std::vector<uint8_t> targetMemory(SurfaceSize, 0xFF);
   Surface target{targetMemory.data()};
   PlainLevel(128, 57);
-  RenderThumbnail(0, 0, 5, off, target);
+  RenderThumbnail(State.Document, State.CurrentLevel, 0, 0, 5, off, target);
   auto T = [&](int x, int y) { return int(targetMemory[y * 320 + x]); };
   EXPECT_EQ(T(0, 0), 22);    // frame
   EXPECT_EQ(T(50, 0), 22);   // columns 250..254 of the frame's top rows
@@ -372,13 +372,6 @@ TEST_F(PreviewTest, ThumbnailKeepsTheHighestIndexOfEachBlock) {
   EXPECT_EQ(T(25, 5), 22);   // columns 125..129: the right frame wins over the screen grid
   EXPECT_EQ(T(20, 20), 4);   // rows 100..104, columns 100..104: fine grid 4 and 2 at column 103
   EXPECT_EQ(T(5, 39), 0);    // rows 195..199: below the grid
-}
-
-TEST_F(PreviewTest, RenderThumbnailWritesToTheScreenByDefault) {
-  PlainLevel(128, 57);
-  RenderThumbnail(100, 100, 4, off);
-  EXPECT_EQ(device.Pixels[100 * 320 + 100], 22);
-  EXPECT_EQ(device.Pixels[99 * 320 + 100], 0);
 }
 
 TEST_F(PreviewTest, ManyLevelsLayout) {
@@ -393,9 +386,7 @@ TEST_F(PreviewTest, ManyLevelsLayout) {
   for (const Case& c : cases) {
     std::fill(targetMemory.begin(), targetMemory.end(), 0xFF);
     MakeDocument(c.levels, 0, 0, 0);
-    State.CurrentLevel = 9;
-    DrawManyLevels(c.n, off, target);
-    EXPECT_EQ(State.CurrentLevel, c.drawn) << c.levels << " levels, n = " << int(c.n);
+    EXPECT_EQ(DrawManyLevels(State.Document, c.n, off, target), c.drawn) << c.levels << " levels, n = " << int(c.n);
     int cellW = 255 / c.n + 1, cellH = 192 / c.n + 1;
     for (int L = 1; L <= c.n * c.n && L <= 64; ++L) {
       int x = cellW * ((L - 1) % c.n), y = cellH * ((L - 1) / c.n);
@@ -411,7 +402,7 @@ TEST_F(PreviewTest, ManyLevelsLaterRowsLieOnTop) {
   Surface target{targetMemory.data()};
   MakeDocument(4, 0, 0, 0);
   for (int L = 1; L <= 4; ++L) LevelAt(L).FieldHeight = 199;  // thumbnails reach their last row
-  DrawManyLevels(2, off, target);
+  DrawManyLevels(State.Document, 2, off, target);
   // n = 2: cells of 128 x 97, thumbnails 128 x 100; row 97 belongs to the second row's top frame.
   EXPECT_EQ(targetMemory[96 * 320 + 60], 0);   // first row: field rows 192..193
   EXPECT_EQ(targetMemory[97 * 320 + 60], 22);  // second row's top frame over the first's field rows 194..195
@@ -423,11 +414,9 @@ TEST_F(PreviewTest, ManyLevelsOfAnEmptyDocumentDrawNothing) {
   std::vector<uint8_t> targetMemory(SurfaceSize, 0xFF);
   Surface target{targetMemory.data()};
   MakeDocument(0, 0, 0, 0);
-  State.CurrentLevel = 7;
-  DrawManyLevels(4, off, target);
-  EXPECT_EQ(State.CurrentLevel, 7);
+  EXPECT_EQ(DrawManyLevels(State.Document, 4, off, target), 0);
   EXPECT_EQ(std::count(targetMemory.begin(), targetMemory.end(), 0xFF), SurfaceSize);
-  DrawManyLevels(0, off, target);
+  DrawManyLevels(State.Document, 0, off, target);
 }
 
 }  // namespace

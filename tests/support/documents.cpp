@@ -1,4 +1,4 @@
-#include "support/documents.h"
+#include "tests/support/documents.h"
 
 #include "document/new_level.h"
 
@@ -75,4 +75,10 @@ void GoldenTallField() {
   SetObject(lv, 4, ObjFatLine, 10, 150, 190, 228);
   lv.BallCount = 1;
   lv.Balls[1] = BouncyBall{198, 60, 0};
+}
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s += char(b);
+  return s;
 }

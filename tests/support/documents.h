@@ -1,6 +1,9 @@
 // Documents built in tests the way the editor builds them.
 #pragma once
 
+#include <initializer_list>
+#include <string>
+
 #include "document/state.h"
 
 // The four category counts and LevelCount, their sum; the levels themselves are left alone.
@@ -17,3 +20,6 @@ void SetObject(Level& level, int k, int8_t type, int x1, int y1, int x2, int y2)
 // walls of its kind (1 singleplayer, 2 multiplayer, 3 race, 4 CTF), and a field taller than the screen.
 void GoldenFourCategories();
 void GoldenTallField();
+
+// The bytes of a list of numbers 0..255: Bytes({12, 0}).
+std::string Bytes(std::initializer_list<int> bytes);

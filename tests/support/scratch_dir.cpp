@@ -1,4 +1,4 @@
-#include "support/scratch_dir.h"
+#include "tests/support/scratch_dir.h"
 
 #include <stdlib.h>
 
@@ -29,14 +29,18 @@ ScratchDir::~ScratchDir() {
   }
 }
 
-std::string ScratchDir::Read(std::string_view name) const {
-  std::ifstream in(Path / name, std::ios::binary);
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void ScratchDir::Write(std::string_view name, std::string_view bytes) const {
-  std::ofstream(Path / name, std::ios::binary) << bytes;
+void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
 }
+
+std::string ScratchDir::Read(std::string_view name) const { return ReadFile(Path / name); }
+
+void ScratchDir::Write(std::string_view name, std::string_view bytes) const { WriteFile(Path / name, bytes); }
 
 std::vector<std::string> ScratchDir::Entries() const {
   std::vector<std::string> names;

@@ -1,11 +1,16 @@
 // A fresh private directory for one test, removed with everything in it when the test ends; while
-// `entered` it is also the current directory (the program works in the current directory).
+// `entered` it is also the current directory (the program works in the current directory). And the
+// one way the tests read and write whole files.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The file's bytes; "" where it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 struct ScratchDir {
   std::filesystem::path Path;

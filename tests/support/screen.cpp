@@ -1,4 +1,4 @@
-#include "support/screen.h"
+#include "tests/support/screen.h"
 
 #include <cstring>
 #include <iterator>

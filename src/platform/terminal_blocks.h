@@ -1,0 +1,18 @@
+// The graphics mode's cells: the picture as half blocks ('▀', top pixel as foreground, bottom as
+// background), black cells under an image, and the status line. Pure: no terminal is needed.
+#pragma once
+
+#include <string_view>
+
+#include "platform/device.h"
+#include "platform/terminal_geometry.h"
+#include "platform/terminal_render.h"
+
+// The whole terminal while the graphics mode is on: black, the picture as half blocks in block mode,
+// blank cells under the image in pixel modes, and the status text (code page 437) on its row.
+TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, std::string_view status,
+                               ColourDepth depth);
+// The same pieces drawn into a grid: the half blocks of a surface, and the status text.
+void PutHalfBlocks(TermGrid& grid, const uint8_t* surface, const PaletteEntry palette[256], const GraphicsGeometry& g,
+                   ColourDepth depth);
+void PutStatusLine(TermGrid& grid, const GraphicsGeometry& g, std::string_view status, ColourDepth depth);

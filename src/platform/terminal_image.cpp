@@ -1,0 +1,44 @@
+#include "platform/terminal_image.h"
+
+#include <cstring>
+
+#include "platform/terminal_kitty.h"
+#include "platform/terminal_sixel.h"
+
+ImageChange ImageChangeFor(const ShownImage& image, const IndexedImage& picture, const PaletteEntry palette[256],
+                           const GraphicsGeometry& g, bool lost) {
+  if (lost || !image.Shown || !(g == image.Geometry) || std::memcmp(palette, image.Palette, sizeof image.Palette) != 0)
+    return ImageChange::Whole;
+  return picture.Pixels == image.Picture.Pixels ? ImageChange::None : ImageChange::Edit;
+}
+
+std::string ShowImage(ShownImage& image, ImageChange change, IndexedImage picture, const PaletteEntry palette[256],
+                      const GraphicsGeometry& g, int sixelRegisters) {
+  std::string out;
+  bool kitty = g.Means == GraphicsMeans::Kitty;
+  if (change == ImageChange::None) return out;
+  if (change == ImageChange::Edit) {
+    std::vector<PixelRect> rects = ChangedRectangles(image.Picture, picture);
+    out = kitty ? KittyEditImage(picture, palette, g, rects, image.KittyId)
+                : SixelEditImage(picture, palette, g, rects, sixelRegisters);
+  } else if (kitty) {
+    if (image.Shown && image.Geometry.Means == GraphicsMeans::Kitty) out = KittyDeleteImage(image.KittyId);
+    out += KittyPlaceImage(picture, palette, g, image.KittyId);
+  } else {
+    out = SixelImage(picture, palette, g, sixelRegisters);
+  }
+  image.Shown = true;
+  image.Geometry = g;
+  image.Picture = std::move(picture);
+  std::memcpy(image.Palette, palette, sizeof image.Palette);
+  return out;
+}
+
+std::string HideImage(ShownImage& image, bool& eraseNeeded) {
+  eraseNeeded = false;
+  if (!image.Shown) return {};
+  image.Shown = false;
+  if (image.Geometry.Means == GraphicsMeans::Kitty) return KittyDeleteImage(image.KittyId);
+  eraseNeeded = true;
+  return {};
+}
