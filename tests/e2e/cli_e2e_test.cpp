@@ -103,7 +103,7 @@ TEST_F(CliE2e, CheckCleanAndBrokenPacks) {
 // A reader that has had enough (`| head -1`) closes the pipe: the command ends quietly, as SIGPIPE
 // ends other tools (status 141 in the shell), never with "write failed".
 TEST_F(CliE2e, AClosedOutputEndsTheCommandQuietly) {
-  Spill(Dir / "PACK.LVL", CleanPack());
+  WriteFile(Dir / "PACK.LVL", CleanPack());
   for (const char* command : {"info PACK.LVL", "info PACK.LVL --json", "compile PACK.LVL -", "render PACK.LVL 1 -"}) {
     SCOPED_TRACE(command);
     // The reader is gone before the command writes.

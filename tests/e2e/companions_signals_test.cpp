@@ -13,8 +13,8 @@
 
 #include "document/level_file.h"
 #include "document/state.h"
-#include "levelconv/old_file.h"
-#include "support/scratch_dir.h"
+#include "tests/support/old_file.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "document/level_file.h"
 #include "document/records.h"
 #include "editor_pty.h"
-#include "support/documents.h"
-#include "support/scratch_dir.h"
+#include "tests/support/documents.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
