@@ -55,7 +55,7 @@ void WriteFarewell() {
 int RunTunnelix(const std::string& fileName, const std::string& extension, int multiplexerEscapeMs) {
   try {
     StartUp();
-    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote);
+    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote, SlowEscapeNoteMs);
     if (fileName.empty())
       ChooseLevelFile(true);
     else
@@ -79,5 +79,5 @@ void KeepRescueCopyOfDocument() {
     KeepRescueCopy({}, {});
     return;
   }
-  KeepRescueCopy(State.FileName.Text() + ".SAV", LevelFileImage(State.Document));
+  KeepRescueCopy(RescueCopyPath(), LevelFileImage(State.Document));
 }

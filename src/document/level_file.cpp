@@ -1,8 +1,11 @@
 #include "document/level_file.h"
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstring>
 
+#include "document/history.h"
 #include "document/state.h"
 #include "platform/files.h"
 
@@ -66,7 +69,11 @@ LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t
   return outcome;
 }
 
-LoadOutcome LoadLevelFile() { return LoadLevelFileFrom(WorkingFileName(), State.Document, State.LoadedFileSize); }
+LoadOutcome LoadLevelFile() {
+  LoadOutcome outcome = LoadLevelFileFrom(WorkingFileName(), State.Document, State.LoadedFileSize);
+  if (outcome.Result == LoadResult::Ok) ResetHistory();
+  return outcome;
+}
 
 // The records lie in memory as in the file: the header, then the levels one after another.
 static_assert(offsetof(LevelFile, Levels) == HeaderBytes && sizeof(LevelFile) == MaxFileImage);
@@ -79,6 +86,12 @@ std::string_view LevelFileImage(const LevelFile& file) {
 std::string LevelFileBytes(const LevelFile& file) { return std::string(LevelFileImage(file)); }
 
 int SaveLevelFile() { return SaveLevelFileTo(WorkingFileName(), State.Document); }
+
+std::string RescueCopyPath() { return State.FileName.Text() + ".SAV"; }
+
+int SaveRescueCopy(const LevelFile& file) { return SaveLevelFileTo(RescueCopyPath(), file, WriteTarget::Derived); }
+
+void RemoveRescueCopy() { unlink(RescueCopyPath().c_str()); }
 
 int SaveLevelFileTo(const std::string& path, const LevelFile& file, WriteTarget target) {
   return WriteFileAtomic(path, LevelFileBytes(file), target);

@@ -11,6 +11,7 @@
 #include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/object_operations.h"
 
 namespace {
@@ -55,6 +56,7 @@ void EditWorms() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelStillShown(n)) return;
     const int worms = WormsOf(CategoryOf(Header(), n));
     DrawHeading(PanelNone, "EDIT WORMS IN LEVEL #" + IntToStr(n));
     ShowLiveLevel(n);

@@ -307,7 +307,9 @@ TEST_F(Hardening, TemporaryFilesLeftByAKilledSaveGoWhenTheFileIsOpened) {
   std::string marker = elsewhere.File("fsyncs");
   {
     EditorPty editor(dir, 0, {"LD_PRELOAD=" SLOW_FSYNC_LIBRARY, "SLOW_FSYNC_MS=2000", "SLOW_FSYNC_MARKER=" + marker});
-    ASSERT_TRUE(editor.CreateAndRetitle("WORK", "Saved at last"));
+    // No change: nothing for the autosave to write meanwhile.
+    ASSERT_TRUE(editor.ReachChooser() && editor.Answer("1", "ENTER LEVELNAME") &&
+                editor.Answer("WORK\r", "CUSTOM WORM LEVEL"));
     size_t before = elsewhere.Read("fsyncs").size();
     ASSERT_TRUE(editor.Answer("\x1b", "CONTINUE EDITING"));
     editor.Send("2");  // SAVE WORK.LVL
