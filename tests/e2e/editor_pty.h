@@ -9,10 +9,20 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "document/records.h"
 #include "tests/support/pty_terminal.h"
+
+// The title held by a working file's bytes; "(none)" where they are too short for a header.
+inline std::string TitleOf(const std::string& bytes) {
+  LevelFileHeader h;
+  if (bytes.size() < sizeof h) return "(none)";
+  std::memcpy(&h, bytes.data(), sizeof h);
+  return h.Title.Text();
+}
 
 // How the editor is started: its arguments, the child's limits and environment, the terminal's size
 // and its answer to the probe, and whether it runs under a job-control shell (for Ctrl-Z).

@@ -34,12 +34,6 @@ struct Hardening : ::testing::Test {
     file.Header.Title.Set(title);
     return LevelFileBytes(file);
   }
-  static std::string TitleOf(const std::string& bytes) {
-    LevelFileHeader h;
-    if (bytes.size() < sizeof h) return "(too short)";
-    std::memcpy(&h, bytes.data(), sizeof h);
-    return h.Title.Text();
-  }
   // A link someone else planted: owned by nobody where we may give it away (as root).
   static void PlantLink(const std::string& target, const std::string& link) {
     fs::create_symlink(target, link);

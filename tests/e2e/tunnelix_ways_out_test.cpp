@@ -28,12 +28,6 @@ struct WaysOut : ::testing::Test {
   ScratchDir elsewhere;  // the slow fsync's marker
   std::string dir = scratch.Path.string();
 
-  static std::string TitleOf(const std::string& bytes) {
-    LevelFileHeader h;
-    if (bytes.size() < sizeof h) return "(no copy)";
-    std::memcpy(&h, bytes.data(), sizeof h);
-    return h.Title.Text();
-  }
   // WORK.LVL with one singleplayer level, for the screens that show a level.
   void WriteOneLevel() {
     MakeDocument(1, 0, 0, 0);
