@@ -551,7 +551,7 @@ TEST(TerminalPty, TheLiveViewBesideTheMenusShowsEachChangeAndNothingElse) {
 TEST(TerminalPty, TheLiveViewInKittyIsPlacedOnceEditedAndDeleted) {
   PtyProgram p("live", PtyProgram::Kitty, 160, 40);
   ASSERT_TRUE(p.WaitFor([&] { return p.output.find("i=7287") != std::string::npos; }));
-  p.Pump(100);
+  p.Settle();  // the whole image: one read may end in the middle of it
   WindowMetrics window{160, 40, 10, 20};
   GraphicsGeometry g = LiveViewGeometry(GraphicsMeans::Kitty, window, LiveLayoutFor(GraphicsMeans::Kitty, window), 256, 192);
   ASSERT_EQ(g.Zoom, 3);
