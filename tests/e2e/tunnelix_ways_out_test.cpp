@@ -17,6 +17,7 @@
 #include "document/records.h"
 #include "editor_pty.h"
 #include "tests/support/documents.h"
+#include "tests/support/kitty_screen.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -251,15 +252,13 @@ TEST_F(WaysOut, SizesTheTerminalClaimsAreBounded) {
     }
     ASSERT_TRUE(OpenPreview(editor));
     ASSERT_TRUE(editor.Alive());
-    // Every kitty image placed: s= and v= give its size in pixels.
-    EXPECT_EQ(editor.output.find("\x1b_Ga=T") != std::string::npos, c.images);
-    for (size_t at = editor.output.find("\x1b_Ga=T"); at != std::string::npos; at = editor.output.find("\x1b_Ga=T", at + 1)) {
-      std::string keys = editor.output.substr(at, editor.output.find(';', at) - at);
-      for (const char* key : {",s=", ",v="}) {
-        size_t k = keys.find(key);
-        ASSERT_NE(k, std::string::npos) << keys;
-        EXPECT_LE(std::stoi(keys.substr(k + 3)), 4096) << keys;
-      }
+    // The kitty images on the screen, read back: none larger than terminals accept.
+    KittyScreen kitty;
+    kitty.Feed(KittyCommandsIn(editor.output));
+    EXPECT_EQ(kitty.Images.empty(), !c.images);
+    for (const auto& [id, image] : kitty.Images) {
+      EXPECT_LE(image.Width, 4096) << id;
+      EXPECT_LE(image.Height, 4096) << id;
     }
     if (c.hugeCells) {  // back to a real size: the screen as usual
       winsize ws{uint16_t(c.rows), uint16_t(c.columns), uint16_t(c.pixelWidth), uint16_t(c.pixelHeight)};

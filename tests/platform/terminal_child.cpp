@@ -93,7 +93,7 @@ void KeepTyped() {
   }
   if (std::strcmp(scenario, "graphics") == 0) {
     // A graphics screen: a picture and a status line until a key, then the text screen again; the
-    // mouse, read on the way, is written back as text.
+    // mouse, read on the way, is written back as text, and a left click draws a white pixel.
     device.ReadKey();
     device.SetGraphicsMode();
     device.SetPaletteEntry(22, 63, 63, 63);
@@ -102,6 +102,7 @@ void KeepTyped() {
     while (!device.KeyPressed()) {
       MouseState m = device.ReadMouse();
       device.GraphicsCaption = "MOUSE " + std::to_string(m.X) + "," + std::to_string(m.Y) + " " + std::to_string(m.Buttons);
+      if (m.Buttons & 1) device.Pixels[m.Y * GraphicsWidth + m.X] = 22;
     }
     device.ReadKey();
     device.SetTextMode();

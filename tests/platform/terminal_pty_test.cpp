@@ -401,8 +401,12 @@ TEST(TerminalPty, GraphicsScreenShowsAnImageReadsTheMouseAndLeavesNothingBehind)
   ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
   EXPECT_NE(p.output.find("\x1b[?1003h", start), std::string::npos);
   EXPECT_NE(p.output.find("\x1b[?1006h", start), std::string::npos);
-  size_t place = p.output.find("\x1b_Ga=T,f=24,o=z,q=2,C=1,i=7286,s=640,v=400", start);
+  size_t place = p.output.find("\x1b_Ga=T,f=100,q=2,C=1,i=7286", start);
   EXPECT_NE(place, std::string::npos);
+  KittyScreen kitty;
+  kitty.Feed(KittyCommandsIn(p.output.substr(start)));
+  EXPECT_EQ(kitty.Images[KittyImageId].Width, 640);
+  EXPECT_EQ(kitty.Images[KittyImageId].Height, 400);
   // 100x30 cells of 10x20 pixels: twice the size, 64x20 cells at column 18, row 4; status below.
   EXPECT_NE(p.output.rfind("\x1b[5;19H", place), std::string::npos);
   // The left button in cell (18+2, 4+3), 1-based (21, 8): the cell's centre pixel is surface (12, 35).
@@ -421,6 +425,54 @@ TEST(TerminalPty, GraphicsScreenShowsAnImageReadsTheMouseAndLeavesNothingBehind)
   EXPECT_EQ(p.Wait(), 0);
 }
 
+// An environment variable for the programs started while it lives.
+struct ScopedEnv {
+  const char* Name;
+  ScopedEnv(const char* name, const char* value) : Name(name) { setenv(name, value, 1); }
+  ~ScopedEnv() { unsetenv(Name); }
+};
+
+// The images in a terminal's output from `from` on.
+int SixelImages(const std::string& output, size_t from) {
+  int n = 0;
+  for (size_t at = from; (at = output.find("\x1bP9;1q", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+// The same screen in sixel: one image when it opens, then a small image of the cells a click changed
+// (at 2x in cells of 10x20 pixels, surface pixel (12, 35) lies in the image's cell (2, 3)), nothing
+// but text for a status line change, and nothing for the picture the leaving key is about to erase.
+TEST(TerminalPty, GraphicsScreenInSixelOpensWithOneImageThenSendsOnlyTheChangedCells) {
+  ScopedEnv sixel("TUNNELIX_GRAPHICS", "sixel");
+  PtyProgram p("graphics", PtyProgram::Kitty, 100, 30);
+  ASSERT_TRUE(p.WaitForText("READY"));
+  size_t start = p.output.size();
+  p.Send("g");
+  ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
+  p.Pump(100);
+  EXPECT_EQ(SixelImages(p.output, start), 1);
+  EXPECT_NE(p.output.find("\x1b[5;19H\x1bP9;1q", start), std::string::npos) << "at the picture's cell";
+  size_t before = p.output.size();
+  p.Send("\x1b[<0;21;8M");
+  ASSERT_TRUE(p.WaitForText("MOUSE 12,35 1")) << p.ScreenText();
+  p.Pump(100);
+  std::string edit = p.output.substr(before);
+  EXPECT_EQ(SixelImages(edit, 0), 1);
+  EXPECT_NE(edit.find("\x1b[8;21H\x1bP9;1q"), std::string::npos) << testing::PrintToString(edit);
+  EXPECT_LT(edit.size(), 1000u);
+  before = p.output.size();
+  p.Send("\x1b[<0;22;8m");
+  ASSERT_TRUE(p.WaitForText("MOUSE 17,35 0")) << p.ScreenText();
+  p.Pump(100);
+  EXPECT_EQ(SixelImages(p.output, before), 0) << "the status line alone";
+  before = p.output.size();
+  p.Send("x");
+  ASSERT_TRUE(p.WaitForText("BACK"));
+  EXPECT_EQ(SixelImages(p.output, before), 0);
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
 // Under screen or tmux the graphics query is never sent (tmux would show it as a title), and half-blocks draw.
 TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
   PtyProgram p("graphics", PtyProgram::Kitty, 100, 30, nullptr, "screen-256color");
@@ -434,13 +486,6 @@ TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
 }
 
 // --- the live view beside the text screen ---
-
-// An environment variable for the programs started while it lives.
-struct ScopedEnv {
-  const char* Name;
-  ScopedEnv(const char* name, const char* value) : Name(name) { setenv(name, value, 1); }
-  ~ScopedEnv() { unsetenv(Name); }
-};
 
 std::unique_ptr<LiveView> LivePicture(int step) {
   auto view = std::make_unique<LiveView>();
