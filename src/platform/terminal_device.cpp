@@ -38,6 +38,15 @@ constexpr int BlinkIntervalMs = 500;
 constexpr char MouseOn[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";  // hover too: the cursor follows it
 constexpr char MouseOff[] = "\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 constexpr char PixelMouseOn[] = "\x1b[?1016h";
+constexpr TerminalMode MouseModes[] = {TerminalMode::MouseButtons, TerminalMode::MouseMotion, TerminalMode::MouseSgr};
+// What the terminal says of its size is believed only this far: a window of more cells is drawn in
+// this many (more than an 8K screen holds in the smallest font), a cell larger than this counts as
+// unknown (no pixel graphics), and no image is larger than this a side (what terminals accept),
+// whatever the zoom would make of a large window.
+constexpr int MostColumns = 1000;
+constexpr int MostRows = 500;
+constexpr int MostCellPixels = 256;
+constexpr int MostImagePixels = 4096;
 
 struct Session {
   TerminalDevice* Device = nullptr;
@@ -98,16 +107,21 @@ void Take(Session& s) {
   s.MouseReporting = false;  // taking the terminal resets it
   s.Image.Shown = false;
   s.LiveImage.Shown = false;
+  s.LastInputMs = NowMs();  // the screen drawn anew at once, as after any input (a resume from Ctrl-Z)
 }
+
+// A cell's size in pixels as far as it is believable, else 0 (unknown).
+int BelievableCell(int pixels) { return pixels > 0 && pixels <= MostCellPixels ? pixels : 0; }
 
 void ReadSize(Session& s) {
   winsize ws;
   if (ioctl(TerminalOutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    s.Width = ws.ws_col;
-    s.Height = ws.ws_row;
+    s.Width = std::min<int>(ws.ws_col, MostColumns);
+    s.Height = std::min<int>(ws.ws_row, MostRows);
     // The window's size in pixels follows font changes; the probe's cell size is the fallback.
-    s.CellWidth = ws.ws_xpixel > 0 ? ws.ws_xpixel / ws.ws_col : s.Features.CellWidth;
-    s.CellHeight = ws.ws_ypixel > 0 ? ws.ws_ypixel / ws.ws_row : s.Features.CellHeight;
+    s.CellWidth = BelievableCell(ws.ws_xpixel > 0 ? ws.ws_xpixel / ws.ws_col : s.Features.CellWidth);
+    s.CellHeight = BelievableCell(ws.ws_ypixel > 0 ? ws.ws_ypixel / ws.ws_row : s.Features.CellHeight);
+    if (s.CellWidth == 0 || s.CellHeight == 0) s.CellWidth = s.CellHeight = 0;
   } else {
     s.Width = TextColumns;
     s.Height = TextRows;
@@ -132,13 +146,14 @@ void Hide(Session& s, ShownImage& image, std::string& out) {
   if (erase) s.Render.Valid = false;
 }
 
-// The kitty images on the screen deleted, as every way out does before the terminal is given back
-// (a terminal that keeps images across the alternate screen would keep them otherwise).
-void DeleteKittyImages(Session& s) {
-  std::string out;
-  Hide(s, s.Image, out);
-  Hide(s, s.LiveImage, out);
-  if (!out.empty()) WriteAll(TerminalOutputFd, out);
+// The kitty images on the screen, noted so that every way out deletes them before the terminal is
+// given back (a terminal that keeps images across the alternate screen would keep them otherwise).
+void NoteImages(const Session& s) {
+  int slot = 0;
+  for (const ShownImage* image : {&s.Image, &s.LiveImage}) {
+    bool kitty = image->Shown && image->Geometry.Means == GraphicsMeans::Kitty;
+    NoteShownImage(slot++, kitty ? KittyDeleteImage(image->KittyId) : "");
+  }
 }
 
 // --- signals, outside their handlers ---
@@ -154,23 +169,10 @@ void Suspend(Session& s) {
   ReadSize(s);
 }
 
+// At every wait, before anything that could wait on the terminal: the rescue copy brought up to date
+// (a signal writes it from its handler), then what the stop, continue and resize signals ask.
 void ServiceSignals(Session& s) {
-  if (int sig = PendingTermination()) {
-    MarkTerminationUnderway();
-    std::string line;
-    if (TerminationHook) {
-      try {
-        line = TerminationHook(sig);
-      } catch (...) {
-      }
-    }
-    DeleteKittyImages(s);
-    GiveBackTerminal();
-    RestoreSignalHandlers();
-    s.Closed = true;
-    if (!line.empty()) WriteAll(2, line + "\n");
-    std::exit(128 + sig);
-  }
+  if (RescueCopyHook) RescueCopyHook();
   if (TakeStopRequest()) Suspend(s);
   if (TakeContinueRequest()) {
     // Stopped by something other than Ctrl-Z; the shell may have changed the modes meanwhile.
@@ -226,11 +228,17 @@ void FollowMode(Session& s, const Device& d) {
   std::string out;
   if (graphics && !s.MouseReporting && s.IsTerminal && s.Features.Answered) {
     out += MouseOn;
+    for (TerminalMode mode : MouseModes) NoteModeOn(mode);
     s.PixelMouse = s.Features.SgrPixelMouse && s.CellWidth > 0 && s.CellHeight > 0;
-    if (s.PixelMouse) out += PixelMouseOn;
+    if (s.PixelMouse) {
+      out += PixelMouseOn;
+      NoteModeOn(TerminalMode::MousePixels);
+    }
     s.MouseReporting = true;
     s.Mouse.Buttons = 0;
-  } else if (!graphics && s.MouseReporting) {
+  }
+  bool mouseOff = !graphics && s.MouseReporting;
+  if (mouseOff) {
     // No report tells of a release from now on: the buttons count as up.
     out += MouseOff;
     s.MouseReporting = false;
@@ -246,7 +254,14 @@ void FollowMode(Session& s, const Device& d) {
     s.Render.Valid = false;
   }
   if (!graphics) s.Geometry = GraphicsGeometry{};
-  if (!out.empty()) WriteAll(TerminalOutputFd, out);
+  if (out.empty()) return;
+  WriteAll(TerminalOutputFd, out);
+  // Noted off only once the terminal was told.
+  if (mouseOff) {
+    for (TerminalMode mode : MouseModes) NoteModeOff(mode);
+    NoteModeOff(TerminalMode::MousePixels);
+  }
+  NoteImages(s);
 }
 
 // --- input ---
@@ -295,12 +310,13 @@ bool TextTooSmall(const Session& s, const Device& d) {
   return d.Mode == VideoMode::Text && TerminalTooSmall(s.Width, s.Height);
 }
 
+int ImageLimit(int terminalLimit) { return terminalLimit > 0 ? std::min(terminalLimit, MostImagePixels) : MostImagePixels; }
+
 WindowMetrics Window(const Session& s) {
   WindowMetrics window{s.Width, s.Height, s.CellWidth, s.CellHeight};
-  if (s.Means == GraphicsMeans::Sixel) {
-    window.MaxImageWidth = s.Features.SixelMaxWidth;
-    window.MaxImageHeight = s.Features.SixelMaxHeight;
-  }
+  bool sixel = s.Means == GraphicsMeans::Sixel;
+  window.MaxImageWidth = ImageLimit(sixel ? s.Features.SixelMaxWidth : 0);
+  window.MaxImageHeight = ImageLimit(sixel ? s.Features.SixelMaxHeight : 0);
   return window;
 }
 
@@ -419,15 +435,33 @@ std::string TextFrame(Session& s, const Device& d) {
   return out;
 }
 
+// A picture that cannot be had (its memory refused) is shown in half-blocks from then on; the
+// screen is drawn anew.
+std::string Frame(Session& s, Device& d) {
+  try {
+    return d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d) : TextFrame(s, d);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  std::string removal;
+  Hide(s, s.Image, removal);
+  Hide(s, s.LiveImage, removal);
+  s.Means = GraphicsMeans::Blocks;
+  s.Render.Valid = false;
+  UpdateLiveLayout(s, d);
+  return removal + (d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d) : TextFrame(s, d));
+}
+
 void Present(Session& s, Device& d) {
   TakeLateReplies(s);
   FollowMode(s, d);
   UpdateLiveLayout(s, d);
   s.NewModeSeenMs = -1;
   if (Unchanged(s, d)) return;
-  std::string bytes = d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d) : TextFrame(s, d);
+  std::string bytes = Frame(s, d);
   Remember(s, d);
   if (bytes.empty()) return;
+  NoteImages(s);
   WriteAll(TerminalOutputFd, bytes);
   s.LastPresentMs = NowMs();
 }
@@ -610,7 +644,6 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   Session* s = Current;
   if (!s || s->Closed) return;
   s->Closed = true;
-  DeleteKittyImages(*s);
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);

@@ -131,17 +131,11 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
 // once and then edited; a LINE drawn with a drag and a BAR with a click, a click and Enter show in
 // the picture the decoder rebuilds, the selected one highlighted, and the file holds them.
 TEST_F(TunnelixMap, InKittyTheMouseDrawsAndThePictureShowsIt) {
-  struct KittyPty : PtyTerminal {
-    explicit KittyPty(const std::string& dir)
-        : PtyTerminal(100, 30, "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c", [&] {
-            std::vector<std::string> environment;
-            StartEditor(dir, 0, environment);
-          }) {}
-    bool Answer(const std::string& keys, const std::string& shown) {
-      Send(keys);
-      return WaitForText(shown);
-    }
-  } editor(scratch.Path.string());
+  EditorStart kitty;
+  kitty.columns = 100;
+  kitty.rows = 30;
+  kitty.probeAnswer = "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c";
+  EditorPty editor(scratch.Path.string(), kitty);
   ASSERT_TRUE(editor.WaitForText("CHOOSE LEVELFILE"));
   ASSERT_TRUE(editor.Answer("1", "ENTER LEVELNAME"));
   ASSERT_TRUE(editor.Answer("KITTY\r", "5: LEVELS (0)"));

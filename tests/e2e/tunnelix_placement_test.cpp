@@ -12,17 +12,14 @@ namespace {
 
 // The editor in an 80x25 pty that answers the start-up probe (so the mouse counts as found) or
 // stays silent (no mouse: start-up waits for a key, which it gets).
-struct PlacementPty : PtyTerminal {
-  PlacementPty(const std::string& dir, bool mouse)
-      : PtyTerminal(80, 25, mouse ? "\x1b[?1;2c" : "", [&] {
-          std::vector<std::string> environment;
-          StartEditor(dir, 0, environment);
-        }) {}
-
-  bool Answer(const std::string& keys, const std::string& shown) {
-    Send(keys);
-    return WaitForText(shown);
+struct PlacementPty : EditorPty {
+  PlacementPty(const std::string& dir, bool mouse) : EditorPty(dir, Start(mouse)) {}
+  static EditorStart Start(bool mouse) {
+    EditorStart start;
+    if (!mouse) start.probeAnswer.clear();
+    return start;
   }
+
   // A new file, the levels list, a new singleplayer level: its editor.
   bool NewLevel() {
     if (!WaitFor([&] { return Shows("CHOOSE LEVELFILE") || Shows("NOT FOUND!"); })) return false;
