@@ -241,7 +241,7 @@ void TakeMouseReports(Session& s) {
 void FollowMode(Session& s, const Device& d) {
   bool graphics = d.Mode == VideoMode::Graphics;
   std::string out;
-  if (graphics && !s.MouseReporting && s.IsTerminal && s.Features.Answered) {
+  if (graphics && !s.MouseReporting && s.IsTerminal && MouseUsable(s.Features)) {
     out += MouseOn;
     s.PixelMouse = s.Features.SgrPixelMouse && s.CellWidth > 0 && s.CellHeight > 0;
     if (s.PixelMouse) out += PixelMouseOn;
@@ -511,7 +511,7 @@ TerminalDevice::TerminalDevice() {
   Take(s);
   if (s.IsTerminal && !s.Features.LinuxConsole) {
     Probe(s, ProbeQueries(s.Features.Multiplexer));
-    if (s.Features.Sixel && !s.Features.KittyGraphics && !s.Features.Multiplexer) Probe(s, SixelQueries());
+    if (s.Features.Sixel && GraphicsMeansFor(s.Features) == GraphicsMeans::Sixel) Probe(s, SixelQueries());
     if (s.Features.KittyKeyboard) {
       s.Decoder.KittyKeyboard = true;
       PushKittyKeyboard();
@@ -561,7 +561,7 @@ uint8_t TerminalDevice::ReadKey() {
 
 bool TerminalDevice::ResetMouse() {
   Session& s = *Current;
-  return s.IsTerminal && s.Features.Answered;
+  return s.IsTerminal && MouseUsable(s.Features);
 }
 
 MouseState TerminalDevice::ReadMouse() {
