@@ -377,6 +377,16 @@ void Remember(Session& s, const Device& d) {
   }
 }
 
+// mlterm fills what a sixel image leaves uncovered of its last cells with the current background:
+// that is made the colour of the cells under the image.
+void BackgroundUnderSixel(Session& s, const GraphicsGeometry& g, std::string& out) {
+  const TermGrid& sent = s.Render.Sent;
+  if (g.Means != GraphicsMeans::Sixel || g.Column >= sent.Width || g.Row >= sent.Height) return;
+  uint32_t bg = sent.At(g.Column, g.Row).Bg;
+  out += SgrChange(s.Render.Fg, s.Render.Bg, s.Render.Fg, bg, s.Options.Depth);
+  s.Render.Bg = bg;
+}
+
 // The graphics screen: the cells (half-blocks, or blank under an image) and the status line through
 // the text renderer, then the image: placed whole where the terminal lost it or the geometry changed,
 // else (kitty) only the changed rectangles or (sixel) whole again, at most SixelIntervalMs apart
@@ -401,6 +411,7 @@ std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
     change = ImageChange::Whole;
     s.LastImageMs = NowMs();
   }
+  BackgroundUnderSixel(s, g, out);
   out += ShowImage(s.Image, change, std::move(picture), d.Palette, g, s.Features.SixelRegisters);
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
   return out;
@@ -433,6 +444,7 @@ std::string TextFrame(Session& s, const Device& d) {
     out += "\x1b[?25l";
     s.Render.CursorShown = 0;
   }
+  BackgroundUnderSixel(s, g, out);
   out += ShowImage(s.LiveImage, change, std::move(picture), d.Live.Palette, g, s.Features.SixelRegisters);
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
   out += RenderFrame(grid, s.Render, s.Options);
