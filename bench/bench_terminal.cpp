@@ -4,40 +4,28 @@
 #include <string>
 
 #include "platform/scripted_device.h"
-#include "pty_child.h"
 #include "platform/terminal_device.h"
 #include "platform/terminal_render.h"
+#include "pty_child.h"
+#include "tests/support/device_screen.h"
 
 namespace {
 
-void Put(Device& d, int column, int row, const std::string& text, uint8_t fg, uint8_t bg = 0) {
-  for (size_t i = 0; i < text.size(); ++i) d.Text[row - 1][column - 1 + i] = TextCell{uint8_t(text[i]), fg, bg};
-}
-
 // A main menu as the program draws it: frame, heading, items, panel, status line.
 void MainMenuScreen(Device& d) {
-  d.SetTextMode();
-  d.SetPaletteEntry(3, 44, 44, 32);
-  d.SetPaletteEntry(1, 42, 0, 0);
-  for (int c = 1; c <= 80; ++c) d.Text[0][c - 1] = TextCell{0xC4, 1, 0};
-  Put(d, 28, 1, "<", 1);
-  Put(d, 29, 1, " Tunnelix \xE1 ", 14);
-  Put(d, 41, 1, ">", 1);
-  for (int r = 2; r <= 24; ++r) Put(d, 41, r, "\xB3", 7);
-  for (int c = 1; c <= 80; ++c) d.Text[24][c - 1] = TextCell{' ', 0, 1};
-  Put(d, 74, 25, "v0.53\xE1", 0, 1);
-  Put(d, 1, 2, "CUSTOM WORM LEVEL                       ", 15, 1);
+  PutFrame(d);
+  PutText(d, 1, 2, "CUSTOM WORM LEVEL                       ", 15, 1);
   const char* items[] = {"EDIT TITLE", "DESCRIPTION", "DEFAULTS", "GAME TYPES", "LEVELS "};
   for (int i = 0; i < 5; ++i) {
-    Put(d, 1, 3 + i, std::to_string(i + 1), 14);
-    Put(d, 2, 3 + i, ": ", 7);
-    Put(d, 4, 3 + i, items[i], 7);
+    PutText(d, 1, 3 + i, std::to_string(i + 1), 14);
+    PutText(d, 2, 3 + i, ": ", 7);
+    PutText(d, 4, 3 + i, items[i], 7);
   }
-  Put(d, 11, 7, "(0)", 3);
-  Put(d, 2, 3, ">>", 14);
-  Put(d, 42, 2, "WORMLVL1.LVL", 15);
-  Put(d, 42, 3, "FILE VERSION: ", 7);
-  Put(d, 56, 3, "53", 3);
+  PutText(d, 11, 7, "(0)", 3);
+  PutText(d, 2, 3, ">>", 14);
+  PutText(d, 42, 2, "WORMLVL1.LVL", 15);
+  PutText(d, 42, 3, "FILE VERSION: ", 7);
+  PutText(d, 56, 3, "53", 3);
   d.CursorColumn = 2;
   d.CursorRow = 3;
 }
@@ -82,9 +70,9 @@ void MenuDownBytes(benchmark::State& st) {
   size_t bytes = 0;
   int row = 3;
   for (auto _ : st) {
-    Put(d, 2, row, ": ", 7);
+    PutText(d, 2, row, ": ", 7);
     row = row == 3 ? 4 : 3;
-    Put(d, 2, row, ">>", 14);
+    PutText(d, 2, row, ">>", 14);
     d.CursorRow = 3;
     bytes = Frame(d, state, ColourDepth::TrueColour);
   }
@@ -101,9 +89,9 @@ void RedrawAfterPromptBytes(benchmark::State& st) {
   size_t bytes = 0;
   for (auto _ : st) {
     st.PauseTiming();
-    Put(d, 1, 14, "INPUT                                   ", 15, 1);
-    Put(d, 1, 15, "NEW TITLE:", 7);
-    Put(d, 1, 16, "ENTER FOR DEFAULT:", 8);
+    PutText(d, 1, 14, "INPUT                                   ", 15, 1);
+    PutText(d, 1, 15, "NEW TITLE:", 7);
+    PutText(d, 1, 16, "ENTER FOR DEFAULT:", 8);
     Frame(d, state, ColourDepth::TrueColour);
     MainMenuScreen(d);
     st.ResumeTiming();

@@ -20,8 +20,8 @@ namespace {
 // The chooser opens a listed file as its stem + ".LVL" and saves it back under that name, so only
 // names of that exact form are listed: the stem is what FileName can hold.
 bool IsWorkingFileName(const std::string& name) {
-  size_t first = name.find(".LVL");
-  return first != std::string::npos && first >= 1 && first <= 8 && first + 4 == name.size();
+  size_t first = name.find(LevelFileExtension);
+  return first != std::string::npos && first >= 1 && first <= 8 && first + LevelFileExtension.size() == name.size();
 }
 
 std::string PromptFileName(std::string_view caption, std::string_view hint) {
@@ -34,30 +34,42 @@ std::string PromptFileName(std::string_view caption, std::string_view hint) {
   }
 }
 
-// Loads FileName; on failure writes the report at the cursor. At start-up a failure ends the
-// program; later the open document and its name stay as they were.
-bool OpenChosenFile(const std::string& previousName, bool firstTime) {
+// The open document's name and extension, to go back to when another file cannot be opened.
+struct OpenName {
+  std::string Name, Extension;
+};
+
+OpenName CurrentName() { return {State.FileName.Text(), State.FileExtension.Text()}; }
+
+void SetName(const OpenName& name) {
+  State.FileName.Set(name.Name);
+  State.FileExtension.Set(name.Extension);
+}
+
+// Loads the working file; on failure writes the report at the cursor. At start-up a failure ends
+// the program; later the open document and its name stay as they were.
+bool OpenChosenFile(const OpenName& previous, bool firstTime) {
   LoadOutcome outcome = LoadLevelFile();
   if (outcome.Result == LoadResult::Ok) return true;
   int lines = WriteLoadReport(outcome);
   if (firstTime) EndAfterReport(0, lines);
-  State.FileName.Set(previousName);  // before the wait: a signal copy then goes under the open name
+  SetName(previous);  // before the wait: a signal copy then goes under the open name
   WaitAfterReport();
   return false;
 }
 
-bool CreateChosenFile(const std::string& previousName, bool firstTime) {
-  if (!LevelFileExists(State.FileName.Text() + ".LVL")) {
+bool CreateChosenFile(const OpenName& previous, bool firstTime) {
+  if (!LevelFileExists(WorkingFileName())) {
     int error = SaveLevelFile();
     if (error != 0) {
       int lines = WriteErrorReport("FAILED SAVING LEVEL FILE!", error);
       if (firstTime) EndAfterReport(error, lines);
-      State.FileName.Set(previousName);
+      SetName(previous);
       WaitAfterReport();
       return false;
     }
   }
-  return OpenChosenFile(previousName, firstTime);
+  return OpenChosenFile(previous, firstTime);
 }
 }  // namespace
 
@@ -85,7 +97,7 @@ bool ChooseLevelFile(bool firstTime) {
     WriteLineEnd();
     TheDevice().Delay(250);
   }
-  std::string previousName = State.FileName.Text();
+  OpenName previous = CurrentName();
   for (;;) {
     DrawHeading(PanelNone, "CHOOSE LEVELFILE");
     WriteItem("1", "CREATE NEW FILE");
@@ -104,23 +116,24 @@ bool ChooseLevelFile(bool firstTime) {
       return false;
     }
     if (answer == 1) {
-      State.FileName.Set(PromptFileName("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION"));
-      return CreateChosenFile(previousName, firstTime);
+      SetName({PromptFileName("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION"), ""});
+      return CreateChosenFile(previous, firstTime);
     }
     if (answer == 2) {
-      State.FileName.Set(PromptFileName("ENTER FILENAME", "W/O EXTENSION"));
-      return OpenChosenFile(previousName, firstTime);
+      SetName({PromptFileName("ENTER FILENAME", "W/O EXTENSION"), ""});
+      return OpenChosenFile(previous, firstTime);
     }
     if (answer >= 3 && answer < 3 + names.size()) {
       SetOutputArea(PromptArea);
       const std::string& name = names[answer - 3];
-      State.FileName.Set(name.substr(0, name.find(".LVL")));
-      return OpenChosenFile(previousName, firstTime);
+      SetName({name.substr(0, name.find(LevelFileExtension)), ""});
+      return OpenChosenFile(previous, firstTime);
     }
   }
 }
 
-void OpenNamedLevelFile(const std::string& name) {
-  State.FileName.Set(name);
-  CreateChosenFile("", true);
+void OpenNamedLevelFile(const std::string& name, const std::string& extension) {
+  bool exact = !extension.empty() && LevelFileExists(name + extension);
+  SetName({name, exact ? extension : ""});
+  CreateChosenFile({}, true);
 }

@@ -1,10 +1,21 @@
 #include "app/command_line.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/file_names.h"
+#include "document/level_file.h"
 #include "version.h"
 
 namespace {
 std::string NameRule() { return "1 to 8 letters, digits or any of " + std::string(FileNamePunctuation); }
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(uint8_t(a[i])) != std::toupper(uint8_t(b[i]))) return false;
+  return true;
+}
 
 CommandLine Refused(std::string problem) {
   CommandLine line;
@@ -19,9 +30,10 @@ std::string TunnelixHelp() {
          "Edit the level files (.LVL) of a worm game for the TI-86 calculator, full screen, in the\n"
          "current folder, and compile them into the calculator's .86S file.\n"
          "\n"
-         "Without NAME the file chooser lists the folder's level files. With NAME, NAME.LVL is opened\n"
-         "at once, and written first with a new level file's contents where there is none, as CREATE\n"
-         "NEW FILE does. NAME is " + NameRule() + ".\n"
+         "Without NAME the file chooser lists the folder's level files. With NAME (or NAME.LVL, the\n"
+         "extension in any case), NAME.LVL is opened at once, and written first with a new level\n"
+         "file's contents where there is none, as CREATE NEW FILE does; where a file of exactly the\n"
+         "name typed exists (NAME.lvl), that one is opened and saved instead. NAME is " + NameRule() + ".\n"
          "\n"
          "Options:\n"
          "  --help     show this help and exit\n"
@@ -48,9 +60,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
     } else if (word == "--") {
       optionsEnded = true;
     } else if (word == "--help" || word == "-h") {
-      return CommandLine{CommandLine::ShowHelp, "", ""};
+      return CommandLine{CommandLine::ShowHelp, "", "", ""};
     } else if (word == "--version") {
-      return CommandLine{CommandLine::ShowVersion, "", ""};
+      return CommandLine{CommandLine::ShowVersion, "", "", ""};
     } else if (unknown.empty()) {
       unknown = word;
     }
@@ -60,7 +72,13 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   if (names.empty()) return line;
   std::string name = names[0];
-  if (name.size() > 4 && name.ends_with(".LVL")) name.resize(name.size() - 4);
+  std::string extension;
+  size_t dot = name.size() - std::min(name.size(), LevelFileExtension.size());
+  if (dot > 0 && EqualIgnoringCase(std::string_view(name).substr(dot), LevelFileExtension)) {
+    extension = name.substr(dot);
+    name.resize(dot);
+    if (extension == LevelFileExtension) extension.clear();
+  }
   if (name.find('/') != std::string::npos)
     return Refused("'" + names[0] + "': the level files are those of the current folder; change to its " +
                    "folder first");
@@ -68,5 +86,6 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
     return Refused("'" + names[0] + "' is not a level file of this folder: NAME or NAME.LVL, NAME " +
                    NameRule());
   line.FileName = name;
+  line.Extension = extension;
   return line;
 }

@@ -1,4 +1,4 @@
-// The editor's command line: tunnelix [NAME | NAME.LVL], --help, --version.
+// The editor's command line: tunnelix [NAME | NAME.LVL], the extension in any case, --help, --version.
 #pragma once
 
 #include <string>
@@ -10,6 +10,7 @@ struct CommandLine {
   Action What = Edit;
   std::string FileName;  // Edit: the working file to open at once, without ".LVL"; empty: the chooser
   std::string Problem;   // Refuse: what is wrong with the arguments, for standard error
+  std::string Extension; // Edit: the extension as typed where it is not ".LVL" (".lvl", ".Lvl"), else empty
 };
 
 // The arguments after the program's name. --help or --version anywhere wins; "--" ends the options.

@@ -66,7 +66,7 @@ void ExitMenu() {
     WriteItem("1", "COMPILE, SAVE AND QUIT");
     WriteLineEnd();
     WriteItem("2", "SAVE ");
-    WriteValue(State.FileName.Text() + ".LVL");
+    WriteValue(WorkingFileName());
     WriteLineEnd();
     WriteItem("3", "QUIT");
     WriteLineEnd();

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   LiveViewHook = DrawLiveView;
   TerminalDevice device;
   SetDevice(&device);
-  int code = RunTunnelix(line.FileName);
+  int code = RunTunnelix(line.FileName, line.Extension, device.Features().MultiplexerEscapeMs);
   SetDevice(nullptr);
   return code;
 }

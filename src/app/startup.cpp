@@ -7,6 +7,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/frame.h"
+#include "console/status_row.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "editors/main_menu.h"
@@ -50,13 +51,14 @@ void WriteFarewell() {
 }
 }  // namespace
 
-int RunTunnelix(const std::string& fileName) {
+int RunTunnelix(const std::string& fileName, const std::string& extension, int multiplexerEscapeMs) {
   try {
     StartUp();
+    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote);
     if (fileName.empty())
       ChooseLevelFile(true);
     else
-      OpenNamedLevelFile(fileName);
+      OpenNamedLevelFile(fileName, extension);
     do {
       MainMenu();
       ExitMenu();

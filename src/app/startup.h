@@ -2,10 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Returns the exit code; the device is closed. With a file name (from the command line) that file is
-// opened at start-up instead of the chooser.
-int RunTunnelix(const std::string& fileName = "");
+// opened at start-up instead of the chooser, as OpenNamedLevelFile says. Where a multiplexer holds a
+// lone Esc for SlowEscapeMs or more, the status row says so at start-up: SlowEscapeNote.
+int RunTunnelix(const std::string& fileName = "", const std::string& extension = "", int multiplexerEscapeMs = -1);
+constexpr int SlowEscapeMs = 100;
+constexpr std::string_view SlowEscapeNote = "- GOES BACK AT ONCE; QUICK ESC: set -sg escape-time 10";
 
 // Set as TerminationHook: writes the open document to FileName + ".SAV" and says where it went.
 std::string SaveCopyOnSignal(int signal);

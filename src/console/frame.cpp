@@ -4,6 +4,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/glyphs.h"
+#include "console/side_lists.h"
 #include "console/text.h"
 #include "document/state.h"
 #include "platform/device.h"
@@ -75,6 +76,7 @@ void DrawHeading(uint8_t kind, std::string_view heading) {
   SetOutputArea(InfoPanel);
   SetBackground(Black);
   ClearArea();
+  State.SideList = NoSideList;
   if (kind >= PanelLevels && kind <= PanelLevelsByCategory) DrawInfoPanel(kind);
 
   // One row taller than the bar: writing its 40th cell wraps into row 3 (cleared below) instead of

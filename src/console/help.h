@@ -3,17 +3,17 @@
 
 #include <cstdint>
 
-// What H and F1 show in a menu, and which side list Left and Right scroll.
+// What H and F1 show in a menu.
 enum HelpTopic : uint8_t {
   HelpNone = 0,  // the help box only closes
   HelpPressF1 = 1,
   HelpChooser = 2,
   HelpMainMenu = 3,
   HelpWorms = 4,
-  HelpLevels = 5,   // scrolls the levels list
-  HelpObjects = 6,  // scrolls the objects list
+  HelpLevels = 5,
+  HelpObjects = 6,
   HelpEmpty = 7,
-  HelpBalls = 8,    // scrolls the balls list
+  HelpBalls = 8,
 };
 
 // Opens the help box with the topic's text (topic 0 closes it). Leaves the marker column as the area.

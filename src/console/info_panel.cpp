@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/side_lists.h"
 #include "console/text.h"
+#include "document/level_file.h"
 #include "document/state.h"
 
 namespace {
@@ -73,14 +74,17 @@ void DrawFileFacts() {
 
 void DrawInfoPanel(uint8_t kind) {
   SetOutputArea(InfoPanel);
+  State.SideList = NoSideList;
   switch (kind) {
     case PanelLevels:
       WriteTitleBar("LEVELS");
       State.LevelsListNumbering = NumberedThroughFile;
+      State.SideList = LevelsSideList;
       DrawLevelsList();
       break;
     case PanelObjects:
       WriteTitleBar("LEVEL OBJECTS");
+      State.SideList = ObjectsSideList;
       DrawObjectsList();
       break;
     case PanelLevelFacts:
@@ -88,12 +92,13 @@ void DrawInfoPanel(uint8_t kind) {
       DrawLevelFacts();
       break;
     case PanelFileFacts:
-      WriteTitleBar(State.FileName.Text() + ".LVL");
+      WriteTitleBar(WorkingFileName());
       DrawFileFacts();
       break;
     case PanelLevelsByCategory:
       WriteTitleBar("LEVELS");
       State.LevelsListNumbering = NumberedInCategory;
+      State.SideList = LevelsSideList;
       DrawLevelsList();
       break;
     default:

@@ -14,5 +14,6 @@ enum PanelKind : uint8_t {
   PanelBalls = 8,             // the bouncy balls editor's: no contents, the separator on the bar colour
 };
 
-// Fills the InfoPanel for kinds 1..5; DrawHeading calls it with the panel as the cleared output area.
+// Fills the InfoPanel for kinds 1..5, and sets State.SideList to the list it shows (none for the
+// facts); DrawHeading calls it with the panel as the cleared output area.
 void DrawInfoPanel(uint8_t kind);

@@ -4,6 +4,7 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
+#include "document/state.h"
 #include "platform/device.h"
 
 namespace {
@@ -103,8 +104,8 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
           PlaceMarker(marker, marker.Item - 1, place(marker.Item - 1));
         }
         break;
-      case KeyLeft: ScrollSideList(helpTopic, -1); break;
-      case KeyRight: ScrollSideList(helpTopic, +1); break;
+      case KeyLeft: ScrollSideList(State.SideList, -1); break;
+      case KeyRight: ScrollSideList(State.SideList, +1); break;
       case KeyF1: ShowHelp(helpTopic); break;
       default: break;
     }

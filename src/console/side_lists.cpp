@@ -6,7 +6,6 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/help.h"
 #include "console/text.h"
 #include "document/state.h"
 
@@ -117,15 +116,15 @@ void DrawBallsList() {
   SetOutputArea(MarkerColumn);
 }
 
-void ScrollSideList(uint8_t topic, int direction) {
-  switch (topic) {
-    case HelpLevels:
+void ScrollSideList(uint8_t list, int direction) {
+  switch (list) {
+    case LevelsSideList:
       if (Scroll(State.LevelsListTop, LevelCount(), direction)) DrawLevelsList();
       break;
-    case HelpObjects:
+    case ObjectsSideList:
       if (Scroll(State.ObjectsListTop, ObjectCountOf(ShownLevel()), direction)) DrawObjectsList();
       break;
-    case HelpBalls:
+    case BallsSideList:
       if (Scroll(State.BallsListTop, BallCountOf(ShownLevel()), direction)) DrawBallsList();
       break;
     default:

@@ -7,6 +7,8 @@
 void DrawLevelsList();
 void DrawObjectsList();  // of level CurrentLevel
 void DrawBallsList();    // of level CurrentLevel
-// Left (-1) or Right (+1) in a menu with this help topic: 5 levels, 6 objects, 8 balls; other topics
-// have no side list and ignore it.
-void ScrollSideList(uint8_t topic, int direction);
+// The lists the information panel can show; State.SideList names the one it shows, which Left and
+// Right scroll in a menu.
+enum SideList : uint8_t { NoSideList = 0, LevelsSideList = 1, ObjectsSideList = 2, BallsSideList = 3 };
+// Left (-1) or Right (+1) on that list; a value that names no list is ignored.
+void ScrollSideList(uint8_t list, int direction);

@@ -17,9 +17,11 @@ LoadOutcome Failed(LoadResult result) {
   return outcome;
 }
 
-std::string WorkingFilePath() { return State.FileName.Text() + ".LVL"; }
-
 }  // namespace
+
+std::string WorkingFileName() {
+  return State.FileName.Text() + (State.FileExtension.Size() > 0 ? State.FileExtension.Text() : std::string(LevelFileExtension));
+}
 
 LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into) {
   // Everything is checked on the image before anything is copied, so a refused file changes nothing.
@@ -63,7 +65,7 @@ LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t
   return outcome;
 }
 
-LoadOutcome LoadLevelFile() { return LoadLevelFileFrom(WorkingFilePath(), State.Document, State.LoadedFileSize); }
+LoadOutcome LoadLevelFile() { return LoadLevelFileFrom(WorkingFileName(), State.Document, State.LoadedFileSize); }
 
 std::string LevelFileBytes(const LevelFile& file) {
   int records = file.Header.LevelCount < MaxLevels ? file.Header.LevelCount : MaxLevels;
@@ -72,7 +74,7 @@ std::string LevelFileBytes(const LevelFile& file) {
   return bytes;
 }
 
-int SaveLevelFile() { return SaveLevelFileTo(WorkingFilePath(), State.Document); }
+int SaveLevelFile() { return SaveLevelFileTo(WorkingFileName(), State.Document); }
 
 int SaveLevelFileTo(const std::string& path, const LevelFile& file, WriteTarget target) {
   return WriteFileAtomic(path, LevelFileBytes(file), target);

@@ -1,9 +1,10 @@
-// Loading and saving the working file (FileName + ".LVL").
+// Loading and saving the working file (FileName + ".LVL", or the extension FileExtension holds).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "document/records.h"
 #include "platform/files.h"
@@ -22,7 +23,13 @@ struct LoadOutcome {
 // was. Bytes after the last record are ignored.
 LoadOutcome LoadLevelBytes(std::span<const uint8_t> bytes, LevelFile& into);
 
-// Loads FileName + ".LVL" into the document and sets LoadedFileSize. A failed load changes nothing.
+// The extension the program gives the working files it writes and lists.
+constexpr std::string_view LevelFileExtension = ".LVL";
+// The working file's name: FileName and its extension, LevelFileExtension unless FileExtension holds
+// another.
+std::string WorkingFileName();
+
+// Loads the working file into the document and sets LoadedFileSize. A failed load changes nothing.
 LoadOutcome LoadLevelFile();
 // Loads any path into `into`; `size` gets the file's length. Used by the command-line companion too.
 LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t& size);
@@ -30,7 +37,7 @@ LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t
 // The working file's bytes: the header, then slots 1..LevelCount.
 std::string LevelFileBytes(const LevelFile& file);
 
-// Writes the document to FileName + ".LVL" atomically. Returns 0, or the error number (101: short write).
+// Writes the document to the working file atomically. Returns 0, or the error number (101: short write).
 int SaveLevelFile();
 // The same for any path; the signal copy FileName + ".SAV" is a name the user never chose
 // (WriteTarget::Derived).

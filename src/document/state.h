@@ -17,6 +17,7 @@ struct ProgramState {
   LevelFile Document;            // the one document, edited in place
   uint8_t CurrentLevel;          // the level the level editors, the panel and the previews work on; 0: none
   CountedString<8> FileName;     // the working file's name without ".LVL"
+  CountedString<4> FileExtension;  // the extension of a file opened by its own name ("mypack.lvl"); empty: ".LVL"
   uint32_t LoadedFileSize;       // the working file's length at its last load; 0: nothing loaded yet
   bool MousePresent;             // the start-up probe found a mouse
   bool QuitRequested;            // the exit menu ends the program
@@ -24,6 +25,7 @@ struct ProgramState {
   uint8_t ObjectsListTop;
   uint8_t BallsListTop;
   uint8_t LevelsListNumbering;   // ListNumbering: how the levels list numbers its entries
+  uint8_t SideList;              // SideList: the list the panel shows, which Left and Right scroll
   Level SpareLevel;              // where a level waits while the others move past it
   uint8_t LiveLevel;             // the level pictured beside the screen where the window has room; 0: none
   int16_t LiveHighlight;         // the object drawn on top in that picture; 0: none

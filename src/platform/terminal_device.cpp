@@ -78,8 +78,8 @@ struct Session {
   int ShownCursorColumn = 0, ShownCursorRow = 0;
   bool ShownCursorVisible = false;
   VideoMode ShownMode = VideoMode::Text;
-  std::string ShownStatus;
-  int ShownFollow[2] = {};
+  std::string ShownCaption;
+  int ShownFollowX = 0, ShownFollowY = 0;
   LiveView ShownLive;  // Shown: the view was drawn (there was room and a picture)
   std::terminate_handler PreviousTerminate = nullptr;
 };
@@ -356,7 +356,7 @@ bool Unchanged(const Session& s, const Device& d) {
     return false;
   if (d.Mode == VideoMode::Graphics)
     return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0 &&
-           d.GraphicsCaption == s.ShownStatus && d.FollowX == s.ShownFollow[0] && d.FollowY == s.ShownFollow[1];
+           d.GraphicsCaption == s.ShownCaption && d.FollowX == s.ShownFollowX && d.FollowY == s.ShownFollowY;
   return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0 && SameLiveView(s, d);
 }
 
@@ -368,9 +368,9 @@ void Remember(Session& s, const Device& d) {
   std::memcpy(s.ShownPalette, d.Palette, sizeof d.Palette);
   if (d.Mode == VideoMode::Graphics) {
     s.ShownPixels.assign(d.Pixels, d.Pixels + sizeof d.Pixels);
-    s.ShownStatus = d.GraphicsCaption;
-    s.ShownFollow[0] = d.FollowX;
-    s.ShownFollow[1] = d.FollowY;
+    s.ShownCaption = d.GraphicsCaption;
+    s.ShownFollowX = d.FollowX;
+    s.ShownFollowY = d.FollowY;
   } else {
     std::memcpy(s.ShownText, d.Text, sizeof d.Text);
     RememberLiveView(s, d);
@@ -618,5 +618,5 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);
-  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow, s->Options.Depth));
+  WriteAll(TerminalOutputFd, NormalScreenRows(*this, firstRow, lastRow));
 }

@@ -5,9 +5,8 @@
 #include <string>
 
 #include "platform/device.h"
-#include "platform/terminal_render.h"
 
-// The normal-screen form of text rows first..last: UTF-8 glyphs, the cells' colours as SGR, trailing
-// blanks trimmed, a reset at each line end and a newline after each row. The cells keep their own
-// background, black too: white and light grey text must stay readable on a light terminal.
-std::string NormalScreenRows(const Device& device, int firstRow, int lastRow, ColourDepth depth);
+// The normal-screen form of text rows first..last: their glyphs in UTF-8, trailing blanks trimmed, a
+// newline after each row. In the terminal's own colours, whatever the cells had: the scrollback keeps
+// no black bars on a light terminal, and no text is light on light or dark on dark.
+std::string NormalScreenRows(const Device& device, int firstRow, int lastRow);

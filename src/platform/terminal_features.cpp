@@ -1,8 +1,18 @@
 #include "platform/terminal_features.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+extern char** environ;
 
 namespace {
 
@@ -56,7 +66,6 @@ constexpr KnownTerminal KnownTerminals[] = {
 };
 
 const KnownTerminal* KnownTerminalFor(const TerminalFeatures& f) {
-  if (f.LinuxConsole) return nullptr;
   for (const KnownTerminal& known : KnownTerminals)
     if (f.Version.compare(0, known.Name.size(), known.Name) == 0) return &known;
   return nullptr;
@@ -140,12 +149,65 @@ bool UnderGnuScreen(const char* tmux, const char* sty, const char* term) {
 
 bool MouseUsable(const TerminalFeatures& f) { return f.Answered && !f.GnuScreen; }
 
+int TmuxEscapeTimeMs() {
+  constexpr int AnswerWaitMs = 500;
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char program[] = "tmux", show[] = "show-options", flags[] = "-sv", option[] = "escape-time";
+  char* argv[] = {program, show, flags, option, nullptr};
+  pid_t child = -1;
+  bool started = posix_spawnp(&child, program, &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string answer;
+  timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (bool ended = !started; !ended;) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long left = AnswerWaitMs - ((now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000);
+    pollfd p{out[0], POLLIN, 0};
+    if (left <= 0 || poll(&p, 1, int(left)) <= 0) break;
+    char buffer[64];
+    ssize_t n = read(out[0], buffer, sizeof buffer);
+    ended = n <= 0 || answer.size() > 64;
+    if (n > 0) answer.append(buffer, size_t(n));
+  }
+  close(out[0]);
+  if (started) {
+    kill(child, SIGKILL);  // ended by now, or never to be waited for
+    int status;
+    waitpid(child, &status, 0);
+  }
+  char* end = nullptr;
+  long ms = std::strtol(answer.c_str(), &end, 10);
+  if (end == answer.c_str() || ms < 0 || ms > 100000) return -1;
+  return int(ms);
+}
+
+ColourDepth ColourDepthOfColours(int colours) {
+  if (colours >= 1 << 24) return ColourDepth::TrueColour;
+  if (colours >= 256) return ColourDepth::Xterm256;
+  return ColourDepth::Ansi16;
+}
+
 TerminalFeatures FeaturesFromEnvironment() {
   TerminalFeatures f;
   const char* term = std::getenv("TERM");
   f.Multiplexer = UnderMultiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
   f.GnuScreen = UnderGnuScreen(std::getenv("TMUX"), std::getenv("STY"), term);
   f.Depth = ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term);
+
+  if (const char* tmux = std::getenv("TMUX"); tmux && *tmux) f.MultiplexerEscapeMs = TmuxEscapeTimeMs();
+  f.Terminfo = FindTerminfoEntry(
+      term, TerminfoDirectories(std::getenv("TERMINFO"), std::getenv("HOME"), std::getenv("TERMINFO_DIRS")));
+  f.Depth = std::max(ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term),
+                     ColourDepthOfColours(f.Terminfo.Colours));
   f.LinuxConsole = term && std::strcmp(term, "linux") == 0;
   if (const char* g = std::getenv("TUNNELIX_GRAPHICS")) {
     std::string_view v = g;
@@ -164,11 +226,22 @@ RenderOptions RenderOptionsFor(const TerminalFeatures& f) {
   RenderOptions o;
   o.Depth = f.Depth;
   o.SynchronizedOutput = f.SynchronizedOutput;
-  o.BackgroundErase = f.LinuxConsole;
+  if (f.LinuxConsole) {
+    o.BackgroundErase = true;
+    return o;
+  }
   if (const KnownTerminal* known = KnownTerminalFor(f)) {
     o.BackgroundErase = known->BackgroundErase;
     o.Repeat = known->Repeat;
     o.Depth = std::max(o.Depth, known->Depth);
+    return o;
+  }
+  if (f.Terminfo.Found) {
+    o.BackgroundErase = f.Terminfo.BackgroundErase;
+    o.EraseCharacters = f.Terminfo.EraseCharacters;
+    o.EraseLineStart = f.Terminfo.EraseLineStart;
+    o.ColumnAddress = f.Terminfo.ColumnAddress;
+    o.RowAddress = f.Terminfo.RowAddress;
   }
   return o;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/terminal_geometry.h"
 #include "platform/terminal_render.h"
+#include "platform/terminfo.h"
 
 struct TerminalFeatures {
   bool Answered = false;             // a terminal emulator answered the device attributes request
@@ -27,6 +28,8 @@ struct TerminalFeatures {
   int SixelRegisters = 256;          // colour registers a sixel image may use
   int SixelMaxWidth = 0, SixelMaxHeight = 0;  // the largest sixel image shown, 0 for no limit
   bool LiveView = true;              // the level beside the menus where there is room; TUNNELIX_LIVE=off
+  TerminfoEntry Terminfo;            // what TERM's terminfo entry says
+  int MultiplexerEscapeMs = -1;      // how long tmux holds a lone Esc (its escape-time), -1 unknown
 };
 
 // The queries of the start-up probe, in one burst that ends with the device attributes request. Under
@@ -48,12 +51,21 @@ bool UnderGnuScreen(const char* tmux, const char* sty, const char* term);
 // Whether the graphics screens may turn mouse reporting on: a terminal emulator answered the probe,
 // and it is not GNU screen, which then holds a lone Esc until the next key and sends both as one.
 bool MouseUsable(const TerminalFeatures& features);
-// The features the environment decides: colour depth, TUNNELIX_GRAPHICS, TUNNELIX_LIVE, ESCDELAY,
-// TERM=linux, a multiplexer.
+// tmux's escape-time as `tmux show-options -sv escape-time` says it, or -1 where that says no number
+// within half a second.
+int TmuxEscapeTimeMs();
+// The colour depth a terminfo entry's colour count gives (-1: none said).
+ColourDepth ColourDepthOfColours(int colours);
+// The features the environment decides: colour depth (COLORTERM, TMUX, TERM and its terminfo entry's
+// colours, the deepest), TUNNELIX_GRAPHICS, TUNNELIX_LIVE, ESCDELAY, TERM=linux, a multiplexer (and
+// under tmux its escape-time), the terminfo entry.
 TerminalFeatures FeaturesFromEnvironment();
-// How the renderer may drive this terminal. Background erase and REP only where the terminal said
-// which it is and that one is known to have them (xterm, kitty, tmux; the Linux console by TERM);
-// any other, and one that answered nothing, gets the output every terminal shows right.
+// How the renderer may drive this terminal. A terminal that said which it is and is known gets what
+// that one is known to have (xterm, kitty, tmux; the Linux console by TERM). Any other, and one that
+// answered nothing, gets what TERM's terminfo entry says, as ncurses does: background erase, ECH,
+// EL1, HPA, VPA; never REP, which ncurses does not send on a UTF-8 screen either, so no terminal that
+// takes the name of another was ever tried with it. Without an entry: the output every terminal
+// shows right.
 RenderOptions RenderOptionsFor(const TerminalFeatures& features);
 // How the graphics screens are shown: as TUNNELIX_GRAPHICS says, else half-blocks under a multiplexer,
 // else kitty graphics or sixel where the probe found them, else half-blocks.

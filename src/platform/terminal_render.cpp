@@ -223,7 +223,7 @@ std::string CursorMove(const RenderState& st, int x, int y, const RenderOptions&
   if (dy > 0 && options.LineFeedMovesDown) steps.push_back({Shorter("\n", dy, Csi(dy, 'B')), st.CurX});
   if (dy > 0) steps.push_back({Csi(dy, 'B'), st.CurX});
   if (dy < 0) steps.push_back({Shorter("\x1bM", -dy, Csi(-dy, 'A')), st.CurX});
-  if (dy != 0) steps.push_back({Csi(y + 1, 'd'), st.CurX});
+  if (dy != 0 && options.RowAddress) steps.push_back({Csi(y + 1, 'd'), st.CurX});
   for (const Step& step : steps) {
     int column = step.Column;
     if (column >= 0) {
@@ -234,7 +234,7 @@ std::string CursorMove(const RenderState& st, int x, int y, const RenderOptions&
       std::string over = step.Bytes;
       if (dx > 0 && gaps && gap(column, over)) consider(over);
     }
-    consider(step.Bytes + Csi(x + 1, 'G'));
+    if (options.ColumnAddress) consider(step.Bytes + Csi(x + 1, 'G'));
     if (column != 0) {
       std::string cr = step.Bytes + "\r";
       if (x > 0) consider(cr + Csi(x, 'C'));
@@ -340,10 +340,11 @@ struct Painter {
     size_t colours = SgrChange(St.Fg, St.Bg, St.Fg, cell.Bg, Options.Depth).size();
     size_t toStart = CursorMove(St, x, y, Options).size() + colours;
     size_t spaces = toStart + 1 + Copies(U' ', count - 1, Options).size() + MoveCost(last + 1, y, next, Options);
-    size_t ech = toStart + Csi(count, 'X').size() + MoveCost(x, y, next, Options);
+    size_t ech = Options.EraseCharacters ? toStart + Csi(count, 'X').size() + MoveCost(x, y, next, Options) : SIZE_MAX;
     size_t el = end == Want.Width ? toStart + 3 : SIZE_MAX;
-    size_t el1 = start == 0 ? CursorMove(St, last, y, Options).size() + colours + 4 + MoveCost(last, y, next, Options)
-                            : SIZE_MAX;
+    size_t el1 = start == 0 && Options.EraseLineStart
+                     ? CursorMove(St, last, y, Options).size() + colours + 4 + MoveCost(last, y, next, Options)
+                     : SIZE_MAX;
     size_t best = std::min({spaces, ech, el, el1});
     if (best == spaces) {
       for (int i = x; i <= last;) i = Changed(i, y) ? Write(i, y) : i + 1;
@@ -542,6 +543,9 @@ TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDe
   }
   uint32_t colour[16];
   for (int i = 0; i < 16; ++i) colour[i] = TerminalColour(device.Palette[i], depth);
+  // The room around the screen in its black, as the graphics screens have the whole window: on a
+  // light terminal the screen is no black box on white.
+  for (TermCell& cell : g.Cells) cell = TermCell{U' ', colour[0], colour[0]};
   int rows = ShownTextRows(height);
   left = std::clamp(left, 0, width - TextColumns);
   top = std::clamp(top, 0, height - rows);

@@ -49,6 +49,11 @@ struct RenderOptions {
   bool LineFeedMovesDown = true;  // false where the terminal turns LF into CR LF (output processing on)
   bool BackgroundErase = false;   // erased cells take the current background (EL, EL1, ECH, ED)
   RepeatSupport Repeat = RepeatSupport::None;
+  // The sequences that not every terminal has: ECH and EL1 (for erases), HPA and VPA (for moves).
+  bool EraseCharacters = true;
+  bool EraseLineStart = true;
+  bool ColumnAddress = true;
+  bool RowAddress = true;
 };
 
 // The bytes that show `want`; empty when nothing changed. Updates `state` to what was sent.
@@ -62,10 +67,10 @@ uint32_t TerminalColour(PaletteEntry entry, ColourDepth depth);
 // The RGB values the nearest-colour search assumes for the 16 ANSI colours and the 256 xterm colours.
 uint32_t XtermColourRgb(int index);
 
-// The text memory centred in a terminal of the given size, with the hardware cursor. A terminal of
-// exactly 24 rows (an 80x24 window, tmux's pane in an 80x25 one) shows rows 1-24 without the status
-// line, which holds only the version; a smaller one gets a notice with its size, the size needed and
-// how to leave.
+// The text memory centred in a terminal of the given size, the room around it in the screen's
+// black, with the hardware cursor. A terminal of exactly 24 rows (an 80x24 window, tmux's pane in an
+// 80x25 one) shows rows 1-24 without the status line, which holds only the version; a smaller one
+// gets a notice with its size, the size needed and how to leave, in the terminal's own colours.
 TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth);
 // The same with the screen's top-left cell at (left, top), zero-based, kept inside the terminal.
 TermGrid ComposeTextScreen(const Device& device, int width, int height, ColourDepth depth, int left, int top);

@@ -23,6 +23,7 @@ TEST(CommandLineArguments, NameHelpVersionAndRefusals) {
     std::vector<std::string> args;
     CommandLine::Action what;
     std::string fileName;  // Edit: the name; Refuse: a part of the problem
+    std::string extension = "";
   } cases[] = {
       {{}, CommandLine::Edit, ""},
       {{"PACK"}, CommandLine::Edit, "PACK"},
@@ -40,8 +41,12 @@ TEST(CommandLineArguments, NameHelpVersionAndRefusals) {
       {{"../up"}, CommandLine::Refuse, "'../up': the level files are those of the current folder"},
       {{"levels/PACK.LVL"}, CommandLine::Refuse, "change to its folder first"},
       {{"a\\b"}, CommandLine::Refuse, "'a\\b' is not a level file"},
-      {{"pack.lvl"}, CommandLine::Refuse, "'pack.lvl'"},  // the extension is the upper-case one
+      {{"pack.lvl"}, CommandLine::Edit, "pack", ".lvl"},  // as typed, for a file of exactly that name
+      {{"PACK.Lvl"}, CommandLine::Edit, "PACK", ".Lvl"},
+      {{"pack.lvl.lvl"}, CommandLine::Refuse, "'pack.lvl.lvl'"},
+      {{"pack.lv"}, CommandLine::Refuse, "'pack.lv'"},
       {{".LVL"}, CommandLine::Refuse, "'.LVL'"},
+      {{".lvl"}, CommandLine::Refuse, "'.lvl'"},
       {{"TOOLONGER.LVL"}, CommandLine::Refuse, "1 to 8 letters"},
       {{"*"}, CommandLine::Refuse, "'*'"},
       {{""}, CommandLine::Refuse, "''"},
@@ -54,6 +59,7 @@ TEST(CommandLineArguments, NameHelpVersionAndRefusals) {
       EXPECT_NE(line.Problem.find(c.fileName), std::string::npos) << line.Problem;
     else
       EXPECT_EQ(line.FileName, c.fileName);
+    EXPECT_EQ(line.Extension, c.extension);
   }
   EXPECT_TRUE(TunnelixHelp().starts_with("Usage: tunnelix [NAME | NAME.LVL]\n"));
   EXPECT_NE(TunnelixHelp().find(std::string(FileNamePunctuation)), std::string::npos);
@@ -82,6 +88,55 @@ TEST_F(NamedStartTest, OpensTheNamedFileAndCreatesAMissingOne) {
   EXPECT_EQ(State.LoadedFileSize, 1177u);
   EXPECT_EQ(State.FileName.Text(), "NEW");
   EXPECT_EQ(Screen(*ShotsOf(device, WaitKind::ReadKey).front()).trimmed(2, 1, 40), "CUSTOM WORM LEVEL");
+}
+
+// tunnelix pack.lvl, as one types on Linux: pack.LVL, the editor's own name for the file, unless a
+// file of exactly the name typed exists; whichever is opened is the one saved.
+TEST_F(NamedStartTest, AnyCaseOfTheExtensionOpensTheUpperCaseFileOrOneOfExactlyThatName) {
+  struct Case {
+    bool lower, upper;  // pack.lvl, pack.LVL there before
+    const char* typed;  // the extension typed, "" for none or .LVL
+    const char* saved;
+  } cases[] = {
+      {false, false, ".lvl", "pack.LVL"},  // created as the editor names its files
+      {false, true, ".Lvl", "pack.LVL"},
+      {true, false, ".lvl", "pack.lvl"},
+      {true, true, ".lvl", "pack.lvl"},
+      {true, true, "", "pack.LVL"},
+      {true, false, ".LvL", "pack.LVL"},  // not the name of the file there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lower << c.upper << " '" << c.typed << "'");
+    Clear();
+    ResetState();
+    device.HasMouse = true;
+    if (c.lower) Write("pack.lvl", FileWithTitle("lower"));
+    if (c.upper) Write("pack.LVL", FileWithTitle("upper"));
+    device.Type("1Z\r" "\x1b" "1");  // a new title; leave the main menu: compile, save and quit
+    EXPECT_EQ(RunTunnelix("pack", c.typed), 0);
+    LevelFile saved{};
+    uint32_t size = 0;
+    ASSERT_EQ(LoadLevelFileFrom(c.saved, saved, size).Result, LoadResult::Ok);
+    EXPECT_EQ(saved.Header.Title.Text(), "Z");
+    std::string other = std::string(c.saved) == "pack.lvl" ? "pack.LVL" : "pack.lvl";
+    bool otherThere = other == "pack.lvl" ? c.lower : c.upper;
+    EXPECT_EQ(Read(other), otherThere ? FileWithTitle(other == "pack.lvl" ? "lower" : "upper") : "");
+    EXPECT_EQ(Read("pack.86S").empty(), false);
+  }
+}
+
+// A file that the exit menu's LOAD cannot open leaves the open document under its own name, extension
+// and all: saved back to pack.lvl, not to pack.LVL.
+TEST_F(NamedStartTest, AFailedLoadKeepsTheExactNameOfTheOpenFile) {
+  device.HasMouse = true;
+  Write("pack.lvl", FileWithTitle("lower"));
+  device.Type("1Z\r" "\x1b" "4" "2" "NONE\r" " " "1");  // new title; LOAD a file that is not there; save
+  EXPECT_EQ(RunTunnelix("pack", ".lvl"), 0);
+  LevelFile saved{};
+  uint32_t size = 0;
+  ASSERT_EQ(LoadLevelFileFrom("pack.lvl", saved, size).Result, LoadResult::Ok);
+  EXPECT_EQ(saved.Header.Title.Text(), "Z");
+  EXPECT_EQ(scratch.Entries(), (std::vector<std::string>{"pack.86S", "pack.lvl"}));
 }
 
 // A file that does not load ends the program with the start-up's report, which stays on the terminal.

@@ -9,6 +9,23 @@ namespace {
 
 using StartUpTest = AppTest;
 
+// A multiplexer that holds Esc for long: the chooser's status row says what goes back at once.
+TEST_F(StartUpTest, ASlowEscapeIsNotedOnTheStatusRow) {
+  for (int escapeMs : {-1, 10, 99, 100, 500}) {
+    SCOPED_TRACE(escapeMs);
+    ResetState();
+    device.Snapshots.clear();
+    device.HasMouse = true;
+    device.Type("\x1b");
+    EXPECT_EQ(RunTunnelix("", "", escapeMs), 0);
+    Screen chooser(*ShotsOf(device, WaitKind::ReadKey).front());
+    EXPECT_EQ(chooser.trimmed(2, 1, 40), "CHOOSE LEVELFILE");
+    EXPECT_EQ(chooser.trimmed(25, 1, 72).find(SlowEscapeNote) != std::string::npos, escapeMs >= 100)
+        << chooser.trimmed(25);
+    EXPECT_EQ(chooser.trimmed(25, 74), "v0.53\xE1");  // the version as it was
+  }
+}
+
 TEST_F(StartUpTest, MouseProbeAndLoadingLines) {
   for (bool mouse : {false, true}) {
     ResetState();

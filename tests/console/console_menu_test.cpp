@@ -17,8 +17,8 @@ namespace {
 struct ConsoleMenuTest : ::testing::Test, ScriptedScreenTest {
   ConsoleMenuTest() { DrawScreenFrame(); }
   // A heading and `count` item lines as the editors write them: labels 1..9, then A, B, ...
-  void DrawMenu(int count) {
-    DrawHeading(0, "MENU");
+  void DrawMenu(int count, uint8_t panel = PanelNone) {
+    DrawHeading(panel, "MENU");
     for (int k = 1; k <= count && k <= 22; ++k) {
       WriteItem(std::string(1, char(k <= 9 ? '0' + k : 'A' + k - 10)), "ITEM");
       if (k < 22) WriteLineEnd();
@@ -88,9 +88,14 @@ TEST_F(ConsoleMenuTest, HelpAndSideListKeysChooseNothing) {
   EXPECT_EQ(ChooseMenuItem(5, 0), 1);
   EXPECT_EQ(screen().ch(80, 24), ' ');
 
-  // Left and Right scroll the side list of the topic (5: the levels list).
+  // Left and Right scroll the side list the panel shows, whatever the help topic.
   Header().LevelCount = 30;
   DrawMenu(5);
+  device.TypeExtended(KeyRight);
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(5, 5), 1);
+  EXPECT_EQ(State.LevelsListTop, 1);  // no list in the panel
+  DrawMenu(5, PanelLevels);
   device.TypeExtended(KeyRight);
   device.Type("\r");
   EXPECT_EQ(ChooseMenuItem(5, 5), 1);

@@ -90,7 +90,7 @@ TEST_F(SideLists, ScrollingStopsWhenTheLastLevelStandsOnTheTenthRow) {
     ResetState();
     MakeLevels(k.levels, 0, 0, 0);
     DrawHeading(1, "EDIT LEVELS");
-    for (int i = 0; i < 70; ++i) ScrollSideList(5, +1);
+    for (int i = 0; i < 70; ++i) ScrollSideList(LevelsSideList, +1);
     EXPECT_EQ(State.LevelsListTop, k.highestTop) << k.levels << " levels";
     if (k.levels > 0) {
       EXPECT_EQ(ListRow(1), IntToStr(k.highestTop) + ": S" + IntToStr(k.highestTop));
@@ -98,36 +98,36 @@ TEST_F(SideLists, ScrollingStopsWhenTheLastLevelStandsOnTheTenthRow) {
       EXPECT_EQ(ListRow(shown), IntToStr(k.levels) + ": S" + IntToStr(k.levels)) << k.levels;
       EXPECT_EQ(ListRow(shown + 1), "") << k.levels;
     }
-    for (int i = 0; i < 70; ++i) ScrollSideList(5, -1);
+    for (int i = 0; i < 70; ++i) ScrollSideList(LevelsSideList, -1);
     EXPECT_EQ(State.LevelsListTop, 1);
   }
 }
 
 TEST_F(SideLists, ScrolledPastTheEndAfterDeletesTheListAreaStaysEmpty) {
   MakeLevels(15, 0, 0, 0);
-  for (int i = 0; i < 5; ++i) ScrollSideList(5, +1);
+  for (int i = 0; i < 5; ++i) ScrollSideList(LevelsSideList, +1);
   ASSERT_EQ(State.LevelsListTop, 6);
   MakeLevels(4, 0, 0, 0);
   DrawHeading(1, "EDIT LEVELS");
   EXPECT_TRUE(ListEmpty());
-  ScrollSideList(5, -1);
+  ScrollSideList(LevelsSideList, -1);
   EXPECT_EQ(State.LevelsListTop, 5);
   EXPECT_TRUE(ListEmpty());
-  ScrollSideList(5, -1);
+  ScrollSideList(LevelsSideList, -1);
   EXPECT_EQ(ListRow(1), "4: S4");
   EXPECT_EQ(ListRow(2), "");
   // Right is refused now: 4 is not below 4 - 9.
-  ScrollSideList(5, +1);
+  ScrollSideList(LevelsSideList, +1);
   EXPECT_EQ(State.LevelsListTop, 4);
 }
 
-TEST_F(SideLists, TopicsWithoutAListIgnoreLeftAndRight) {
+TEST_F(SideLists, ValuesThatNameNoListIgnoreLeftAndRight) {
   MakeLevels(20, 0, 0, 0);
   LevelAt(1).ObjectCount = 20;
   LevelAt(1).BallCount = 20;
   State.CurrentLevel = 1;
-  for (int topic : {0, 1, 2, 3, 4, 7, 9, 255}) {
-    ScrollSideList(uint8_t(topic), +1);
+  for (int list : {int(NoSideList), 4, 9, 255}) {
+    ScrollSideList(uint8_t(list), +1);
     EXPECT_EQ(State.LevelsListTop, 1);
     EXPECT_EQ(State.ObjectsListTop, 1);
     EXPECT_EQ(State.BallsListTop, 1);
@@ -171,7 +171,7 @@ TEST_F(SideLists, ObjectsScrollAgainstTheCurrentLevelsCount) {
   LevelAt(3).ObjectCount = 12;
   for (int k = 1; k <= 12; ++k) SetObject(LevelAt(3), k, ObjLine, k, 0, 0, 0);
   DrawHeading(2, "EDIT LEVEL OBJECTS");
-  for (int i = 0; i < 5; ++i) ScrollSideList(6, +1);
+  for (int i = 0; i < 5; ++i) ScrollSideList(ObjectsSideList, +1);
   EXPECT_EQ(State.ObjectsListTop, 3);
   EXPECT_EQ(ListRow(1), "3: LINE (3,0)-(0,0)");
   EXPECT_EQ(ListRow(10), "12: LINE (12,0)-(0,0)");
@@ -181,8 +181,8 @@ TEST_F(SideLists, ObjectsScrollAgainstTheCurrentLevelsCount) {
   LevelAt(4).ObjectCount = 2;
   DrawHeading(2, "EDIT LEVEL OBJECTS");
   EXPECT_TRUE(ListEmpty());
-  ScrollSideList(6, -1);
-  ScrollSideList(6, -1);
+  ScrollSideList(ObjectsSideList, -1);
+  ScrollSideList(ObjectsSideList, -1);
   EXPECT_EQ(State.ObjectsListTop, 1);
   EXPECT_EQ(ListRow(1), "1: DISABLED");
 }
@@ -199,7 +199,7 @@ TEST_F(SideLists, BallsListShowsPositionAndDirection) {
   EXPECT_EQ(ListRow(10), "10: (110,10),2");
   EXPECT_EQ(screen().fg(42, 3), 7);
   EXPECT_EQ(screen().fg(43, 3), 3);
-  for (int i = 0; i < 9; ++i) ScrollSideList(8, +1);
+  for (int i = 0; i < 9; ++i) ScrollSideList(BallsSideList, +1);
   EXPECT_EQ(State.BallsListTop, 4);
   EXPECT_EQ(ListRow(10), "13: (113,13),1");
 }
@@ -210,7 +210,7 @@ TEST_F(SideLists, ListsWithoutACurrentLevelShowNone) {
   EXPECT_EQ(ListRow(1), "NONE");
   DrawBallsList();
   EXPECT_EQ(ListRow(1), "NONE");
-  ScrollSideList(6, +1);
+  ScrollSideList(ObjectsSideList, +1);
   EXPECT_EQ(State.ObjectsListTop, 1);
 }
 

@@ -345,6 +345,22 @@ TEST_F(TunnelixE2E, CommandLineOpensANamedFileAndAnswersHelpAndVersion) {
   EXPECT_FALSE(std::filesystem::exists(folder / "*.LVL"));
 }
 
+// tmux as it comes holds a lone Esc for half a second: the status row says that '-' goes back at
+// once and how to make Esc quick; with a short escape-time it says nothing of it.
+TEST_F(TunnelixE2E, InTmuxWithALongEscapeTimeTheStatusRowSaysMinusGoesBackAtOnce) {
+  const std::string note = "- GOES BACK AT ONCE; QUICK ESC: set -sg escape-time 10";
+  for (const char* escapeTime : {"500", "0"}) {
+    SCOPED_TRACE(escapeTime);
+    TmuxPane pane(dir);
+    pane.Run({"set", "-sg", "escape-time", escapeTime});
+    Start(pane);
+    ASSERT_TRUE(pane.WaitFor("CHOOSE LEVELFILE"));
+    std::string screen = pane.Screen();
+    EXPECT_EQ(screen.find(note) != std::string::npos, std::string(escapeTime) == "500") << screen;
+    ASSERT_TRUE(pane.Choose("-", "EXIT=0"));  // back from the first chooser: the end
+  }
+}
+
 TEST_F(TunnelixE2E, RefusesToRunWithoutATerminal) {
   std::string command = "cd '" + dir.string() + "' && '" + Binary + "' </dev/null >out.txt 2>err.txt";
   int status = std::system(command.c_str());

@@ -10,27 +10,9 @@
 
 #include "live_picture.h"
 #include "platform/terminal_device.h"
+#include "tests/support/device_screen.h"
 
 namespace {
-
-void Write(Device& d, int column, int row, const std::string& text, uint8_t fg = 7, uint8_t bg = 0) {
-  for (size_t i = 0; i < text.size() && column + int(i) <= TextColumns; ++i)
-    d.Text[row - 1][column - 1 + i] = TextCell{uint8_t(text[i]), fg, bg};
-}
-
-// A screen like the program's frame: title bar, divider, status line.
-void DrawFrame(Device& d) {
-  d.SetTextMode();
-  d.SetPaletteEntry(3, 44, 44, 32);
-  d.SetPaletteEntry(1, 42, 0, 0);
-  for (int c = 1; c <= 80; ++c) d.Text[0][c - 1] = TextCell{0xC4, 1, 0};
-  Write(d, 28, 1, "<", 1);
-  Write(d, 29, 1, " Tunnelix \xE1 ", 14);
-  Write(d, 41, 1, ">", 1);
-  for (int r = 2; r <= 24; ++r) Write(d, 41, r, "\xB3", 7);
-  for (int c = 1; c <= 80; ++c) d.Text[24][c - 1] = TextCell{' ', 0, 1};
-  Write(d, 74, 25, "v0.53\xE1", 0, 1);
-}
 
 bool SlowHook = false;
 
@@ -48,15 +30,15 @@ void LiveHook(LiveView& view) {
 // until the next key; q ends.
 void LiveScreens(Device& device) {
   LiveViewHook = LiveHook;
-  Write(device, 1, 4, ">>", 14);
+  PutText(device, 1, 4, ">>", 14);
   int marker = 4;
   for (;;) {
     uint8_t key = device.ReadKey();
     if (key == 'q') return;
     if (key == 'm') {
-      Write(device, 1, marker, "  ");
+      PutText(device, 1, marker, "  ");
       marker = marker == 4 ? 5 : 4;
-      Write(device, 1, marker, ">>", 14);
+      PutText(device, 1, marker, ">>", 14);
     }
     if (key == 'p') ++LiveStep;
     if (key == 'h') LiveHidden = !LiveHidden;
@@ -65,9 +47,9 @@ void LiveScreens(Device& device) {
       device.SetPaletteEntry(22, 63, 63, 63);
       for (int x = 0; x < 256; ++x) device.Pixels[x] = 22;
       device.ReadKey();
-      DrawFrame(device);
-      Write(device, 1, 3, "READY", 15);
-      Write(device, 1, marker, ">>", 14);
+      PutFrame(device);
+      PutText(device, 1, 3, "READY", 15);
+      PutText(device, 1, marker, ">>", 14);
     }
   }
 }
@@ -82,8 +64,8 @@ std::string Hook(int sig) {
   SetDevice(&device);
   TerminationHook = Hook;
   SlowHook = std::strcmp(scenario, "slowhook") == 0;
-  DrawFrame(device);
-  Write(device, 1, 3, "READY", 15);
+  PutFrame(device);
+  PutText(device, 1, 3, "READY", 15);
   device.CursorColumn = 3;
   device.CursorRow = 5;
   std::string typed;
@@ -97,7 +79,7 @@ std::string Hook(int sig) {
     if (f.KittyGraphics) seen += " KITTY";
     if (f.KittyKeyboard) seen += " KITTYKEYS";
     if (device.ResetMouse()) seen += " MOUSE";
-    Write(device, 1, 6, "FEATURES:" + (seen.empty() ? std::string(" NONE") : seen), 7);
+    PutText(device, 1, 6, "FEATURES:" + (seen.empty() ? std::string(" NONE") : seen), 7);
   }
   if (std::strcmp(scenario, "crash") == 0) {
     device.ReadKey();
@@ -122,13 +104,13 @@ std::string Hook(int sig) {
     }
     device.ReadKey();
     device.SetTextMode();
-    DrawFrame(device);
-    Write(device, 1, 3, "BACK", 15);
+    PutFrame(device);
+    PutText(device, 1, 3, "BACK", 15);
   }
   if (std::strcmp(scenario, "live") == 0) {
     LiveScreens(device);
-    DrawFrame(device);
-    Write(device, 1, 2, "EXITING TUNNELIX 0.53.", 7);
+    PutFrame(device);
+    PutText(device, 1, 2, "EXITING TUNNELIX 0.53.", 7);
     device.Close(2, 2);
     std::exit(0);
   }
@@ -152,12 +134,12 @@ std::string Hook(int sig) {
     }
     if (typed.size() > 78) typed.erase(0, typed.size() - 78);
     for (int c = 1; c <= 80; ++c) device.Text[3][c - 1] = TextCell{};
-    Write(device, 1, 4, typed, 14);
+    PutText(device, 1, 4, typed, 14);
   }
   for (int r = 2; r <= 24; ++r)
     for (int c = 1; c <= 80; ++c) device.Text[r - 1][c - 1] = TextCell{};
-  Write(device, 1, 2, "EXITING TUNNELIX 0.53.", 7);
-  Write(device, 1, 3, "BYEBYE..", 14);
+  PutText(device, 1, 2, "EXITING TUNNELIX 0.53.", 7);
+  PutText(device, 1, 3, "BYEBYE..", 14);
   device.Close(2, 3);
   std::exit(0);
 }

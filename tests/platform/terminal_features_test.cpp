@@ -1,8 +1,14 @@
 // What the start-up probe asks, how its replies are read, and what the environment says of the terminal.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/terminal_features.h"
@@ -75,6 +81,130 @@ TEST(TerminalFeatures, BackgroundEraseAndRepeatOnlyWhereTheTerminalSaidItHasThem
   RenderOptions o = RenderOptionsFor(f);
   EXPECT_EQ(o.Depth, ColourDepth::Xterm256);
   EXPECT_TRUE(o.SynchronizedOutput);
+}
+
+// A terminal that gave no known name is driven as TERM's terminfo entry says, never with REP; a
+// known name wins over the entry, and the Linux console is known by TERM.
+TEST(TerminalFeatures, WithoutAKnownNameTheTerminfoEntryDecides) {
+  TerminfoEntry full;
+  full.Found = true;
+  full.BackgroundErase = full.EraseCharacters = full.EraseLineStart = full.ColumnAddress = full.RowAddress = true;
+  full.Repeat = true;
+  TerminfoEntry konsole = full;  // konsole-256color: no EL1
+  konsole.EraseLineStart = false;
+  TerminfoEntry vt100;  // none of them
+  vt100.Found = true;
+  struct Case {
+    const char* version;
+    bool linuxConsole;
+    TerminfoEntry entry;
+    RenderOptions want;
+  };
+  auto options = [](bool erase, RepeatSupport repeat, bool ech, bool el1, bool hpa, bool vpa) {
+    RenderOptions o;
+    o.BackgroundErase = erase;
+    o.Repeat = repeat;
+    o.EraseCharacters = ech;
+    o.EraseLineStart = el1;
+    o.ColumnAddress = hpa;
+    o.RowAddress = vpa;
+    return o;
+  };
+  const Case cases[] = {
+      {"", false, full, options(true, RepeatSupport::None, true, true, true, true)},
+      {"foot(1.13.1)", false, konsole, options(true, RepeatSupport::None, true, false, true, true)},
+      {"", false, vt100, options(false, RepeatSupport::None, false, false, false, false)},
+      {"", false, TerminfoEntry{}, options(false, RepeatSupport::None, true, true, true, true)},  // no entry
+      {"XTerm(379)", false, vt100, options(true, RepeatSupport::Any, true, true, true, true)},
+      {"tmux 3.3a", false, vt100, options(true, RepeatSupport::AfterAscii, true, true, true, true)},
+      {"", true, vt100, options(true, RepeatSupport::None, true, true, true, true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.version << "' linux " << c.linuxConsole << " entry " << c.entry.Found);
+    TerminalFeatures f;
+    f.Version = c.version;
+    f.LinuxConsole = c.linuxConsole;
+    f.Terminfo = c.entry;
+    RenderOptions o = RenderOptionsFor(f);
+    EXPECT_EQ(o.BackgroundErase, c.want.BackgroundErase);
+    EXPECT_EQ(o.Repeat, c.want.Repeat);
+    EXPECT_EQ(o.EraseCharacters, c.want.EraseCharacters);
+    EXPECT_EQ(o.EraseLineStart, c.want.EraseLineStart);
+    EXPECT_EQ(o.ColumnAddress, c.want.ColumnAddress);
+    EXPECT_EQ(o.RowAddress, c.want.RowAddress);
+  }
+}
+
+// The variables the features are read from, cleared while it lives, then put back as they were.
+struct ClearedEnvironment {
+  static constexpr const char* Names[] = {"TERM", "COLORTERM", "TMUX", "STY", "TERMINFO", "TERMINFO_DIRS",
+                                          "TUNNELIX_GRAPHICS", "TUNNELIX_LIVE", "ESCDELAY"};
+  std::vector<std::pair<std::string, std::string>> Saved;
+  ClearedEnvironment() {
+    for (const char* name : Names) {
+      if (const char* v = std::getenv(name)) Saved.push_back({name, v});
+      unsetenv(name);
+    }
+  }
+  ~ClearedEnvironment() {
+    for (const char* name : Names) unsetenv(name);
+    for (const auto& [name, value] : Saved) setenv(name.c_str(), value.c_str(), 1);
+  }
+};
+
+// The environment's TERM read through Debian's database: what its entry says, and the colours it
+// counts deepening what COLORTERM and the name say.
+TEST(TerminalFeatures, TheEnvironmentsTermIsLookedUpInTheTerminfoDatabase) {
+  struct Case {
+    const char* term;
+    bool found, backgroundErase, eraseLineStart;
+    ColourDepth depth;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, true, true, ColourDepth::Xterm256},
+      {"xterm-direct", true, true, true, ColourDepth::TrueColour},
+      {"xterm", true, true, true, ColourDepth::Ansi16},
+      {"konsole-256color", true, true, false, ColourDepth::Xterm256},
+      {"screen", true, false, true, ColourDepth::Ansi16},
+      {"unlisted-256color", false, false, false, ColourDepth::Xterm256},
+  };
+  ClearedEnvironment cleared;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    setenv("TERM", c.term, 1);
+    TerminalFeatures f = FeaturesFromEnvironment();
+    EXPECT_EQ(f.Terminfo.Found, c.found);
+    EXPECT_EQ(f.Terminfo.BackgroundErase, c.backgroundErase);
+    EXPECT_EQ(f.Terminfo.EraseLineStart, c.eraseLineStart);
+    EXPECT_EQ(f.Depth, c.depth);
+  }
+}
+
+// The escape-time of the tmux server that TMUX names, asked of tmux itself; nothing from a server
+// that is not there.
+TEST(TerminalFeatures, TmuxsEscapeTimeFromTheServerTmuxNames) {
+  std::string socket = "tunnelix-features-" + std::to_string(getpid());
+  std::string tmux = "tmux -L " + socket + " -f /dev/null ";
+  ASSERT_EQ(std::system((tmux + "new-session -d -x 80 -y 25 sleep 60 \\; set -sg escape-time 321").c_str()), 0);
+  FILE* path = popen((tmux + "display-message -p '#{socket_path}'").c_str(), "r");
+  char line[512] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, path), nullptr);
+  pclose(path);
+  std::string socketPath(line, std::strcspn(line, "\n"));
+  const char* saved = std::getenv("TMUX");
+  std::string previous = saved ? saved : "";
+  setenv("TMUX", (socketPath + ",1,0").c_str(), 1);
+  EXPECT_EQ(TmuxEscapeTimeMs(), 321);
+  EXPECT_EQ(FeaturesFromEnvironment().MultiplexerEscapeMs, 321);
+  unsetenv("TMUX");
+  EXPECT_EQ(FeaturesFromEnvironment().MultiplexerEscapeMs, -1);  // not asked outside tmux
+  setenv("TMUX", (socketPath + ",1,0").c_str(), 1);
+  std::system((tmux + "kill-server").c_str());
+  EXPECT_EQ(TmuxEscapeTimeMs(), -1);
+  if (saved)
+    setenv("TMUX", previous.c_str(), 1);
+  else
+    unsetenv("TMUX");
 }
 
 // --- which means the probe's answers choose ---
@@ -165,8 +295,9 @@ TEST(Probe, MultiplexerFromTheEnvironment) {
 // --- what real terminals answered ---
 
 // The answers of real terminals to the start-up probe, byte for byte as each sent them (Debian 12's
-// packages, in their default settings), read through the key decoder as the device reads them, and
-// what the program then makes of each terminal.
+// packages, in their default settings), read through the key decoder as the device reads them, with
+// the environment each sets (TERM through Debian's terminfo database), and what the program then
+// makes of each terminal.
 struct RecordedTerminal {
   const char* name;
   const char *term, *colorterm, *tmux, *sty;
@@ -180,6 +311,8 @@ struct RecordedTerminal {
   int cellWidth, cellHeight, sixelRegisters;
 };
 
+// Those that give no name erase as their terminfo entry says, and each of these was seen to erase
+// with the background.
 const RecordedTerminal RecordedTerminals[] = {
     // xterm: no cell size (window operations are disallowed by default); XTSMGRAPHICS fails without sixel.
     {"xterm 379", "xterm", nullptr, nullptr, nullptr,
@@ -197,23 +330,23 @@ const RecordedTerminal RecordedTerminals[] = {
     {"mlterm 3.9.0", "mlterm", nullptr, nullptr, nullptr,
      "\x1b[6;19;10t\x1b[?1016;0$y\x1b[?2026;0$y\x1b[?63;1;2;3;4;6;7;15;18;22;29c",
      "\x1b[?1;0;1024S\x1b[?1;3;0S\x1b[?63;1;2;3;4;6;7;15;18;22;29c",
-     GraphicsMeans::Sixel, ColourDepth::Ansi16, false, RepeatSupport::None, true, false, false, false, 10, 19, 256},
+     GraphicsMeans::Sixel, ColourDepth::Ansi16, true, RepeatSupport::None, true, false, false, false, 10, 19, 256},
     {"alacritty 0.11.0", "alacritty", "truecolor", nullptr, nullptr, "\x1b[?6c", "",
-     GraphicsMeans::Blocks, ColourDepth::TrueColour, false, RepeatSupport::None, true, false, false, false, 0, 0, 256},
+     GraphicsMeans::Blocks, ColourDepth::TrueColour, true, RepeatSupport::None, true, false, false, false, 0, 0, 256},
     {"st 0.9", "st-256color", nullptr, nullptr, nullptr, "\x1b[?6c", "",
-     GraphicsMeans::Blocks, ColourDepth::Xterm256, false, RepeatSupport::None, true, false, false, false, 0, 0, 256},
+     GraphicsMeans::Blocks, ColourDepth::Xterm256, true, RepeatSupport::None, true, false, false, false, 0, 0, 256},
     {"rxvt-unicode 9.30", "rxvt-unicode-256color", "rxvt-xpm", nullptr, nullptr,
      "\x1b[?1016;0$y\x1b[?2026;0$y\x1b[?1;2c", "",
-     GraphicsMeans::Blocks, ColourDepth::Xterm256, false, RepeatSupport::None, true, false, false, false, 0, 0, 256},
+     GraphicsMeans::Blocks, ColourDepth::Xterm256, true, RepeatSupport::None, true, false, false, false, 0, 0, 256},
     // Konsole takes the kitty graphics query but never applies a frame edit: its sixel instead.
     {"Konsole 22.12.3", "xterm-256color", "truecolor", nullptr, nullptr,
      "\x1b_Gi=31;OK\x1b\\\x1b[6;17;8t\x1bP>|Konsole 22.12.3\x1b\\\x1b[?62;1;4c",
      "\x1b[?1;0;256S\x1b[?2;0;16384;16384S\x1b[?62;1;4c",
      GraphicsMeans::Sixel, ColourDepth::TrueColour, true, RepeatSupport::Any, true, false, false, false, 8, 17, 256},
-    // VTE 0.70 (xfce4-terminal 1.0.4; GNOME Terminal has the same): 2026 permanently reset.
+    // VTE 0.70 (xfce4-terminal 1.0.4): 2026 permanently reset.
     {"VTE 0.70.6", "xterm-256color", "truecolor", nullptr, nullptr,
      "\x1b[?1016;0$y\x1b[?2026;4$y\x1b[?65;1;9c", "",
-     GraphicsMeans::Blocks, ColourDepth::TrueColour, false, RepeatSupport::None, true, false, false, false, 0, 0, 256},
+     GraphicsMeans::Blocks, ColourDepth::TrueColour, true, RepeatSupport::None, true, false, false, false, 0, 0, 256},
     // Multiplexers answer for themselves; the graphics query is not sent inside them.
     {"tmux 3.3a", "tmux-256color", nullptr, "/tmp/tmux-0/default,4242,0", nullptr,
      "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", "",
@@ -225,10 +358,12 @@ const RecordedTerminal RecordedTerminals[] = {
 TEST(RecordedTerminals, EachAnswerLeadsToTheModeThatTerminalShowsRight) {
   for (const RecordedTerminal& t : RecordedTerminals) {
     SCOPED_TRACE(t.name);
-    TerminalFeatures f;
-    f.Depth = ColourDepthFor(t.colorterm, t.tmux, t.term);
-    f.Multiplexer = UnderMultiplexer(t.tmux, t.sty, t.term);
-    f.GnuScreen = UnderGnuScreen(t.tmux, t.sty, t.term);
+    ClearedEnvironment cleared;
+    const std::pair<const char*, const char*> environment[] = {
+        {"TERM", t.term}, {"COLORTERM", t.colorterm}, {"TMUX", t.tmux}, {"STY", t.sty}};
+    for (const auto& [name, value] : environment)
+      if (value) setenv(name, value, 1);
+    TerminalFeatures f = FeaturesFromEnvironment();
     KeyDecoder decoder;
     std::deque<uint8_t> keys;
     FeedKeyDecoder(decoder, t.answers, 0, keys);

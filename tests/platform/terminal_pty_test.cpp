@@ -35,6 +35,8 @@ namespace {
     setenv("TERM", term, 1);
     unsetenv("TMUX");
     unsetenv("COLORTERM");
+    unsetenv("TERMINFO");  // the system's terminfo entries only
+    unsetenv("TERMINFO_DIRS");
     if (escDelay) setenv("ESCDELAY", escDelay, 1);
     execl("/proc/self/exe", "terminal-child", static_cast<char*>(nullptr));
     _exit(127);
@@ -289,38 +291,54 @@ TEST(TerminalPty, ProbeRepliesAreRememberedAndUsed) {
 }
 
 // A terminal that names itself gets what it is known to have; the screen is the same either way.
-TEST(TerminalPty, TheTerminalsNameDecidesBackgroundEraseAndRepeat) {
+// A terminal that names itself gets what that one is known to have; any other what TERM's terminfo
+// entry says (no REP, as ncurses sends none on a UTF-8 screen); without an entry, the plain output.
+TEST(TerminalPty, TheTerminalsNameOrElseItsTerminfoEntryDecidesEraseAndRepeat) {
+  struct Case {
+    PtyProgram::Answer answer;
+    const char* term;
+    bool erases, repeatsAscii, repeatsLine;
+  };
+  const Case cases[] = {
+      {PtyProgram::Minimal, "unlisted-256color", false, false, false},  // no entry anywhere
+      {PtyProgram::Minimal, "xterm-256color", true, false, false},
+      {PtyProgram::Silent, "xterm-256color", true, false, false},
+      {PtyProgram::XTerm, "unlisted-256color", true, true, true},  // the name wins
+      {PtyProgram::Tmux, "xterm-256color", true, true, false},     // tmux repeats only ASCII
+  };
   size_t plainBytes = 0;
-  for (PtyProgram::Answer answer : {PtyProgram::Minimal, PtyProgram::XTerm, PtyProgram::Tmux}) {
-    SCOPED_TRACE(int(answer));
-    PtyProgram p("keys", answer);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "answer " << int(c.answer) << " TERM=" << c.term);
+    PtyProgram p("keys", c.answer, 100, 30, nullptr, c.term);
     ASSERT_TRUE(p.WaitForText("READY"));
     p.Pump(200);
     size_t bytes = p.output.size();
     // The status line (row 25 of the screen centred in 100x30) in colour 1 as the frame set it, the
-    // rest black: erased or written, the cells are the same.
+    // rest black, the room around the screen too: erased or written, the cells are the same.
     for (int x = 10; x < 90; ++x) {
       ASSERT_TRUE(SameColour(p.screen.Cell(x, 26).bg, 124, true, ColourDepth::Xterm256)) << x;
       ASSERT_TRUE(SameColour(p.screen.Cell(x, 20).bg, 16, true, ColourDepth::Xterm256)) << x;
     }
-    EXPECT_TRUE(SameColour(p.screen.Cell(5, 20).bg, DefaultColour, true, ColourDepth::Xterm256));
+    for (auto [x, y] : {std::pair{5, 20}, {95, 1}, {50, 0}, {50, 29}})
+      EXPECT_TRUE(SameColour(p.screen.Cell(x, y).bg, 16, true, ColourDepth::Xterm256)) << x << "," << y;
+    // The screen cleared in black (else in the terminal's own colours, every black cell written);
     // REP (CSI n b) and what it repeats: ASCII, or a line of '─'.
-    bool repeatsAscii = false, repeatsLine = false, erases = false;
+    bool erases = p.output.find("48;5;16m\x1b[2J") != std::string::npos;
+    bool repeatsAscii = false, repeatsLine = false;
     for (size_t at = p.output.find("\x1b[c"); (at = p.output.find("\x1b[", at + 1)) != std::string::npos;) {
       size_t end = p.output.find_first_not_of("0123456789", at + 2);
       if (end == std::string::npos) break;
-      erases |= p.output[end] == 'X' || p.output[end] == 'K';
       if (p.output[end] != 'b') continue;
       repeatsAscii |= uint8_t(p.output[at - 1]) < 0x80;
       repeatsLine |= p.output.compare(at - 3, 3, "\xe2\x94\x80") == 0;
     }
-    if (answer == PtyProgram::Minimal) {
-      plainBytes = bytes;
-      EXPECT_FALSE(repeatsAscii || repeatsLine || erases);
-    } else {
-      EXPECT_TRUE(erases);
+    EXPECT_EQ(erases, c.erases);
+    EXPECT_EQ(repeatsAscii, c.repeatsAscii);
+    EXPECT_EQ(repeatsLine, c.repeatsLine);
+    if (c.erases) {
       EXPECT_LT(bytes, plainBytes / 2);
-      EXPECT_EQ(repeatsLine, answer == PtyProgram::XTerm);  // tmux repeats only ASCII
+    } else {
+      plainBytes = bytes;
     }
     p.Send("q");
     EXPECT_EQ(p.Wait(), 0);

@@ -86,6 +86,7 @@ struct Setting {
   bool lineFeeds;
   bool backgroundErase;
   RepeatSupport repeat;
+  bool optional = true;  // ECH, EL1, HPA and VPA, which not every terminal has
 };
 
 // Changes of the kinds screens make: scattered cells, a box cleared to one background (a prompt
@@ -138,7 +139,7 @@ void RenderRounds(const Setting& s, unsigned seed, const std::function<bool(cons
   FramePalette(device);
   Fill(device, random);
   RenderState state;
-  RenderOptions options{s.depth, s.sync, s.lineFeeds, s.backgroundErase, s.repeat};
+  RenderOptions options{s.depth, s.sync, s.lineFeeds, s.backgroundErase, s.repeat, s.optional, s.optional, s.optional, s.optional};
   for (int round = 0; round < 60; ++round) {
     if (round > 0) {
       Change(device, random, round);
@@ -161,6 +162,8 @@ TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInAnEmulator) {
       {ColourDepth::Xterm256, false, 80, 25, true, true, RepeatSupport::AfterAscii},
       {ColourDepth::Xterm256, false, 100, 30, true, true, RepeatSupport::Any},
       {ColourDepth::Ansi16, false, 81, 26, false, true, RepeatSupport::None},
+      {ColourDepth::Xterm256, false, 80, 25, true, true, RepeatSupport::None, false},
+      {ColourDepth::TrueColour, false, 100, 30, true, false, RepeatSupport::None, false},
   };
   std::string everything;
   for (const Setting& s : settings) {
@@ -179,13 +182,16 @@ TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInAnEmulator) {
     std::string finals = CsiFinals(all);
     everything += all;
     auto uses = [&](const char* final) { return finals.find(" " + std::string(final) + " ") != std::string::npos; };
-    EXPECT_EQ(uses("X"), s.backgroundErase) << finals;
+    EXPECT_EQ(uses("X"), s.backgroundErase && s.optional) << finals;
     if (!s.backgroundErase) {
       EXPECT_FALSE(uses("K") || uses("1K")) << finals;
-    } else if (s.width == TextColumns) {  // else the margins keep the terminal's colours: no row ends blank
-      EXPECT_TRUE(uses("K") && uses("1K")) << finals;
+    } else if (s.width == TextColumns) {  // the screen's rows end at the window's edge
+      EXPECT_TRUE(uses("K")) << finals;
+      EXPECT_EQ(uses("1K"), s.optional) << finals;
     }
     EXPECT_EQ(uses("b"), s.repeat != RepeatSupport::None) << finals;
+    EXPECT_EQ(uses("G"), s.optional) << finals;
+    EXPECT_EQ(uses("d"), s.optional) << finals;
   }
   // Every kind of move was exercised.
   std::string finals = CsiFinals(everything);
@@ -204,6 +210,7 @@ TEST(Renderer, FramesAndDiffsShowExactlyTheCellsInPyte) {
       {ColourDepth::TrueColour, true, 100, 30, true, true, RepeatSupport::None},
       {ColourDepth::TrueColour, false, 80, 25, true, false, RepeatSupport::None},
       {ColourDepth::Ansi16, false, 81, 26, true, true, RepeatSupport::None},
+      {ColourDepth::Xterm256, false, 80, 25, true, true, RepeatSupport::None, false},
   };
   char path[] = "/tmp/tunnelix-pyte-XXXXXX";
   int fd = mkstemp(path);
@@ -400,8 +407,12 @@ TEST(Renderer, ScreenCentredInALargerTerminalAndANoticeInASmallerOne) {
   TermGrid big = ComposeTextScreen(device, 101, 31, ColourDepth::TrueColour);
   EXPECT_EQ(uint32_t(big.At(10, 3).Glyph), uint32_t('A'));
   EXPECT_EQ(uint32_t(big.At(89, 27).Glyph), uint32_t('Z'));
-  EXPECT_EQ(big.At(9, 3).Bg, DefaultColour);  // outside the screen: the terminal's own background
-  EXPECT_EQ(big.At(10, 3).Bg, 0xAA0000u);     // colour 1 as the frame set it
+  // Around the screen its black, on every side (a light terminal's white never shows), and blank.
+  for (auto [x, y] : {std::pair{9, 3}, {0, 0}, {100, 30}, {90, 27}, {50, 2}, {50, 28}}) {
+    EXPECT_EQ(big.At(x, y).Bg, 0x000000u) << x << "," << y;
+    EXPECT_EQ(uint32_t(big.At(x, y).Glyph), uint32_t(' '));
+  }
+  EXPECT_EQ(big.At(10, 3).Bg, 0xAA0000u);  // colour 1 as the frame set it
   EXPECT_EQ(big.CursorX, 12);
   EXPECT_EQ(big.CursorY, 4);
 
@@ -411,6 +422,7 @@ TEST(Renderer, ScreenCentredInALargerTerminalAndANoticeInASmallerOne) {
   EXPECT_EQ(term.Row(13, 79), "                           Terminal too small: 79x30");
   EXPECT_EQ(term.Row(14, 79), "                             Tunnelix needs 80x24");
   EXPECT_EQ(term.Row(15, 79), "                                 Ctrl-C quits");
+  EXPECT_TRUE(SameColour(term.Cell(0, 0).bg, DefaultColour, true, ColourDepth::TrueColour));  // the notice: the terminal's own
   EXPECT_FALSE(term.cursorVisible);
   EXPECT_TRUE(TerminalTooSmall(79, 30));
   EXPECT_TRUE(TerminalTooSmall(80, 23));
@@ -560,18 +572,17 @@ TEST(Renderer, HalfBlocksForTheGraphicsSurface) {
   EXPECT_FALSE(grid.CursorVisible);
 }
 
-TEST(NormalScreen, RowsWithColoursTrimmedAndReset) {
+TEST(NormalScreen, RowsInTheTerminalsOwnColoursTrimmed) {
   ScriptedDevice device;
   FramePalette(device);
   const std::string farewell = "EXITING TUNNELIX 0.53.";
   for (size_t i = 0; i < farewell.size(); ++i) device.Text[1][i] = TextCell{uint8_t(farewell[i]), 7, 0};
   device.Text[2][0] = TextCell{0xE1, 14, 1};
-  std::string bytes = NormalScreenRows(device, 2, 3, ColourDepth::TrueColour);
-  EXPECT_EQ(bytes,
-            "\x1b[38;2;170;170;170;48;5;16mEXITING TUNNELIX 0.53.\x1b[0m\n"
-            "\x1b[38;2;255;255;85;48;2;170;0;0m\xc3\x9f\x1b[0m\n");
-  EXPECT_EQ(NormalScreenRows(device, 5, 4, ColourDepth::TrueColour), "");
-  EXPECT_EQ(NormalScreenRows(device, 4, 4, ColourDepth::TrueColour), "\n");
+  device.Text[2][1] = TextCell{' ', 14, 4};  // a coloured blank at the end is trimmed too
+  device.Text[3][2] = TextCell{0xC4, 15, 2};  // a blank before a glyph is kept
+  EXPECT_EQ(NormalScreenRows(device, 2, 4), "EXITING TUNNELIX 0.53.\n\xc3\x9f\n  \xe2\x94\x80\n");
+  EXPECT_EQ(NormalScreenRows(device, 5, 4), "");
+  EXPECT_EQ(NormalScreenRows(device, 5, 5), "\n");
 }
 
 }  // namespace
