@@ -19,7 +19,7 @@
 #include "document/state.h"
 #include "editors/objects_editor.h"
 #include "platform/terminal_device.h"
-#include "tests/support/child_pty.h"
+#include "pty_child.h"
 
 namespace {
 
@@ -39,36 +39,11 @@ struct Figures {
   size_t Opening = 0, Marker = 0, FirstAnswer = 0, SecondAnswer = 0;
 };
 
-struct Child {
-  int Master = -1;
-  pid_t Pid = -1;
-  ProbeAnswer Probe;
-  std::string Output;
-
-  // Reads what comes until nothing has come for `quietMs`; returns the bytes read.
-  size_t Drain(int quietMs) {
-    size_t bytes = 0;
-    int64_t last = NowMs();
-    while (NowMs() - last < quietMs) {
-      long n = ReadFromChild(Master, 10, Output, Probe);
-      if (n < 0) break;
-      if (n == 0) continue;
-      bytes += size_t(n);
-      last = NowMs();
-    }
-    return bytes;
-  }
-  size_t Key(const char* keys) {
-    SendToChild(Master, keys);
-    return Drain(150);
-  }
-};
-
 Figures Measure(const Mode& mode, bool live) {
   winsize ws{};
   ws.ws_col = uint16_t(mode.Columns);
   ws.ws_row = uint16_t(mode.Rows);
-  Child c;
+  PtyChild c;
   c.Probe.Answer = mode.Answer;
   c.Pid = StartOnPty(c.Master, &ws, nullptr, [&] {
     setenv("TUNNELIX_GRAPHICS", mode.Means, 1);
@@ -96,10 +71,7 @@ Figures Measure(const Mode& mode, bool live) {
   f.FirstAnswer = c.Key("\r");  // its row asked, the line moved in the picture
   c.Key("20");
   f.SecondAnswer = c.Key("\r");  // the menu again, the line moved again
-  kill(c.Pid, SIGKILL);
-  int status;
-  waitpid(c.Pid, &status, 0);
-  close(c.Master);
+  c.End();
   return f;
 }
 

@@ -1,7 +1,9 @@
-// A benchmark's child on a pty of its own that measures itself: the parent plays the terminal,
-// answering the probe and pressing a key after a while; the child reports one figure through a pipe.
+// A benchmark's child on a pty of its own, the parent playing its terminal: one that measures itself
+// (the parent answers the probe and presses a key after a while; the child reports one figure through
+// a pipe), and one that the benchmark types to and reads from (PtyChild).
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,3 +53,37 @@ inline double MeasureOnPty(const winsize* size, const std::string& answer, int k
   close(master);
   return figure;
 }
+
+// A child on a pty of its own (StartOnPty) that a benchmark types to and reads from, as its terminal.
+struct PtyChild {
+  int Master = -1;
+  pid_t Pid = -1;
+  ProbeAnswer Probe;
+  std::string Output;
+  int64_t LastByteMs = 0;  // when Drain last read something
+
+  // Reads what comes until nothing has come for `quietMs`; returns the bytes read.
+  size_t Drain(int quietMs) {
+    size_t bytes = 0;
+    LastByteMs = NowMs();
+    while (NowMs() - LastByteMs < quietMs) {
+      long n = ReadFromChild(Master, 5, Output, Probe);
+      if (n < 0) break;
+      if (n == 0) continue;
+      bytes += size_t(n);
+      LastByteMs = NowMs();
+    }
+    return bytes;
+  }
+  size_t Key(const char* keys) {
+    SendToChild(Master, keys);
+    return Drain(150);
+  }
+  // Ends the child and closes the terminal's end.
+  void End() {
+    kill(Pid, SIGKILL);
+    int status;
+    waitpid(Pid, &status, 0);
+    close(Master);
+  }
+};

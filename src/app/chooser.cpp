@@ -2,8 +2,10 @@
 #include "app/chooser.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
+#include "app/autosave.h"
 #include "app/file_names.h"
 #include "app/reports.h"
 #include "console/console.h"
@@ -11,6 +13,7 @@
 #include "console/menu.h"
 #include "console/prompts.h"
 #include "console/text.h"
+#include "document/history.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/device.h"
@@ -46,30 +49,103 @@ void SetName(const OpenName& name) {
   State.FileExtension.Set(name.Extension);
 }
 
-// Loads the working file; on failure writes the report at the cursor. At start-up a failure ends
-// the program; later the open document and its name stay as they were.
-bool OpenChosenFile(const OpenName& previous, bool firstTime) {
-  LoadOutcome outcome = LoadLevelFile();
-  if (outcome.Result == LoadResult::Ok) return true;
-  int lines = WriteLoadReport(outcome);
-  if (firstTime) EndAfterReport(0, lines);
+// How opening a working file went: loaded, failed with a report, or nothing opened by the user's
+// choice (the chooser asks again).
+enum class Opening { Loaded, Failed, Declined };
+
+// Where a file is opened from: the chooser at start-up, the chooser through LOAD, the command line.
+enum class OpenedFrom { FirstChooser, LaterChooser, CommandLine };
+
+// A report that the program survives: the key, then the open document's name back.
+Opening Refused(const OpenName& previous, Opening how) {
   SetName(previous);  // before the wait: a signal copy then goes under the open name
   WaitAfterReport();
-  return false;
+  return how;
 }
 
-bool CreateChosenFile(const OpenName& previous, bool firstTime) {
+// When the working file has a rescue copy that differs from it, asks what to open: the copy (as the
+// unsaved document under the working file's name), the working file (the copy deleted once it
+// loaded), or nothing. A copy that cannot be read is reported and kept, and nothing is opened.
+// Returns Loaded when the copy was opened, Declined when nothing may be, Failed to go on with the
+// working file.
+Opening OfferRescueCopy(const OpenName& previous, OpenedFrom from, bool& deleteCopy) {
+  const std::string copy = RescueCopyPath();
+  const std::string working = WorkingFileName();
+  deleteCopy = false;
+  if (!LevelFileExists(copy)) return Opening::Failed;
+  auto rescued = std::make_unique<LevelFile>(State.Document);  // slots past the count as a load leaves them
+  uint32_t size = 0;
+  LoadOutcome outcome = LoadLevelFileFrom(copy, *rescued, size);
+  if (outcome.Result != LoadResult::Ok) {
+    OpenPromptArea();
+    WriteText("RESCUE COPY " + PrintableName(copy) + ":");
+    WriteLineEnd();
+    int lines = 1 + WriteLoadReport(outcome);
+    if (from == OpenedFrom::CommandLine) EndAfterReport(0, lines);
+    return Refused(previous, Opening::Declined);
+  }
+  auto file = std::make_unique<LevelFile>();
+  uint32_t fileSize = 0;
+  if (LoadLevelFileFrom(working, *file, fileSize).Result == LoadResult::Ok && LevelFileBytes(*file) == LevelFileBytes(*rescued))
+    return Opening::Failed;
+  const int answer = PromptNumber("FOUND RESCUE COPY " + PrintableName(copy),
+                                  NumberedLines({"OPEN NOTHING, KEEP BOTH FILES", "OPEN THE RESCUE COPY (NOT SAVED)",
+                                                 "DELETE IT, OPEN " + PrintableName(working)}),
+                                  0, 1, 2);
+  if (answer == 0) {
+    if (from == OpenedFrom::CommandLine) throw ProgramEnd{0, 1, 0};
+    SetName(previous);
+    return Opening::Declined;
+  }
+  if (answer == 2) {
+    deleteCopy = true;
+    return Opening::Failed;
+  }
+  State.Document = *rescued;
+  State.LoadedFileSize = fileSize != 0 ? fileSize : size;
+  ResetHistory();
+  MarkUnsaved();
+  NoteRescueCopyCurrent();
+  return Opening::Loaded;
+}
+
+// Opens the working file, or its rescue copy; on failure writes the report at the cursor. At
+// start-up a failure ends the program; later the open document and its name stay as they were.
+Opening OpenChosenFile(const OpenName& previous, OpenedFrom from) {
+  bool deleteCopy = false;
+  const Opening rescue = OfferRescueCopy(previous, from, deleteCopy);
+  if (rescue != Opening::Failed) return rescue;
+  LoadOutcome outcome = LoadLevelFile();
+  if (outcome.Result == LoadResult::Ok) {
+    if (deleteCopy) RemoveRescueCopy();
+    return Opening::Loaded;
+  }
+  int lines = WriteLoadReport(outcome);
+  if (from != OpenedFrom::LaterChooser) EndAfterReport(0, lines);
+  return Refused(previous, Opening::Failed);
+}
+
+Opening CreateChosenFile(const OpenName& previous, OpenedFrom from) {
   if (!LevelFileExists(WorkingFileName())) {
     int error = SaveLevelFile();
     if (error != 0) {
       int lines = WriteErrorReport("FAILED SAVING LEVEL FILE!", error);
-      if (firstTime) EndAfterReport(error, lines);
-      SetName(previous);
-      WaitAfterReport();
-      return false;
+      if (from != OpenedFrom::LaterChooser) EndAfterReport(error, lines);
+      return Refused(previous, Opening::Failed);
     }
   }
-  return OpenChosenFile(previous, firstTime);
+  return OpenChosenFile(previous, from);
+}
+
+// A name under EDIT EXISTING that names no file is said, and the chooser asks again.
+Opening EditExisting(const OpenName& previous, OpenedFrom from) {
+  SetName({PromptFileName("ENTER FILENAME", "W/O EXTENSION"), ""});
+  if (!LevelFileExists(WorkingFileName())) {
+    OpenPromptArea();
+    WriteNoSuchFileReport(WorkingFileName());
+    return Refused(previous, Opening::Declined);
+  }
+  return OpenChosenFile(previous, from);
 }
 }  // namespace
 
@@ -98,6 +174,7 @@ bool ChooseLevelFile(bool firstTime) {
     TheDevice().Delay(250);
   }
   OpenName previous = CurrentName();
+  const OpenedFrom from = firstTime ? OpenedFrom::FirstChooser : OpenedFrom::LaterChooser;
   for (;;) {
     DrawHeading(PanelNone, "CHOOSE LEVELFILE");
     WriteItem("1", "CREATE NEW FILE");
@@ -115,25 +192,27 @@ bool ChooseLevelFile(bool firstTime) {
       if (firstTime) throw ProgramEnd{0, 1, 0};
       return false;
     }
+    Opening opening = Opening::Declined;
     if (answer == 1) {
       SetName({PromptFileName("ENTER LEVELNAME", "8 CHARS MAX; W/O EXTENSION"), ""});
-      return CreateChosenFile(previous, firstTime);
-    }
-    if (answer == 2) {
-      SetName({PromptFileName("ENTER FILENAME", "W/O EXTENSION"), ""});
-      return OpenChosenFile(previous, firstTime);
-    }
-    if (answer >= 3 && answer < 3 + names.size()) {
+      opening = CreateChosenFile(previous, from);
+    } else if (answer == 2) {
+      opening = EditExisting(previous, from);
+    } else if (answer >= 3 && answer < 3 + names.size()) {
       SetOutputArea(PromptArea);
       const std::string& name = names[answer - 3];
       SetName({name.substr(0, name.find(LevelFileExtension)), ""});
-      return OpenChosenFile(previous, firstTime);
+      opening = OpenChosenFile(previous, from);
+    } else {
+      continue;
     }
+    if (opening != Opening::Declined) return opening == Opening::Loaded;
+    names = FindLevelFiles(7);
   }
 }
 
 void OpenNamedLevelFile(const std::string& name, const std::string& extension) {
   bool exact = !extension.empty() && LevelFileExists(name + extension);
   SetName({name, exact ? extension : ""});
-  CreateChosenFile({}, true);
+  CreateChosenFile({}, OpenedFrom::CommandLine);
 }

@@ -43,8 +43,9 @@ std::string TunnelixHelp() {
          "  ESCDELAY=MS                           how long a lone Esc is waited for (25 ms by default)\n"
          "  TUNNELIX_GRAPHICS=kitty|sixel|blocks  how the graphics screens are shown\n"
          "\n"
-         "When a signal ends the program (Ctrl-C, a closed window, kill), the open document is written\n"
-         "to NAME.SAV beside the working file, which stays as it was.\n"
+         "A moment after each change, and when a signal ends the program (Ctrl-C, a closed window,\n"
+         "kill), the open document is written to the rescue copy NAME.SAV beside the working file,\n"
+         "which stays as it was; SAVE and QUIT remove it, and opening NAME.LVL offers it back.\n"
          "Exit status: 0; the I/O error number after a failed save or compile; 2 wrong usage.\n";
 }
 

@@ -1,24 +1,33 @@
 // The exit menu: compile, save, quit, load another file or go back to editing.
+#include "app/autosave.h"
 #include "app/chooser.h"
 #include "app/exit_menu.h"
-#include "compiler/derived_fields.h"
-#include "compiler/ti86_file.h"
-#include "console/console.h"
 #include "app/reports.h"
+#include "compiler/derived_fields.h"
 #include "compiler/ti86_file.h"
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/menu.h"
+#include "console/status_row.h"
+#include "console/text.h"
+#include "document/history.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/device.h"
 
 namespace {
-// A failed save keeps the program and the document: the file on disk is untouched (atomic save).
+// A failed save keeps the program and the document: the file on disk is untouched (atomic save). A
+// saved document needs no rescue copy; its history goes on.
 bool SaveOrReport() {
   int error = SaveLevelFile();
-  if (error == 0) return true;
+  if (error == 0) {
+    MarkSaved();
+    ForgetRescueCopy();
+    ShowStatusMessage("SAVED " + State.FileName.Text() + ".LVL, " + GroupDigits(long(LevelFileBytes(State.Document).size())) +
+                      " BYTES");
+    return true;
+  }
   OpenPromptArea();
   WriteErrorReport("FAILED SAVING LEVEL FILE!", error);
   WaitAfterReport();
@@ -40,10 +49,12 @@ bool CompileOrReport() {
   EndAfterReport(outcome.Error, lines);
 }
 
-void AskReallyQuit() {
+// A question on the row under the exit menu's items: "QUESTION [KEYS]> ", then the first key that
+// answers it (Y, N or, where `escape` allows it, Esc), Y and N in either case.
+uint8_t AskOnRow8(std::string_view question, std::string_view keys, bool escape) {
   SetOutputArea(1, 8, 40, 8);
-  WriteIn(TextColour, "REALLY QUIT ");
-  WriteIn(HintColour, "[Y/N]");
+  WriteIn(TextColour, question);
+  WriteIn(HintColour, keys);
   WriteIn(TextColour, "> ");
   for (;;) {
     uint8_t key = TheDevice().ReadKey();
@@ -51,11 +62,30 @@ void AskReallyQuit() {
       TheDevice().ReadKey();  // the scan code of an extended key
       continue;
     }
-    if (key == 'Y' || key == 'y') {
-      State.QuitRequested = true;
-      return;
-    }
-    if (key == 'N' || key == 'n') return;
+    if (key == 'Y' || key == 'y') return 'Y';
+    if (key == 'N' || key == 'n') return 'N';
+    if (escape && key == KeyEsc) return KeyEsc;
+  }
+}
+
+// Quitting without saving is deliberate: the rescue copy goes with the document.
+void AskReallyQuit() {
+  if (AskOnRow8("REALLY QUIT ", "[Y/N]", false) != 'Y') return;
+  State.QuitRequested = true;
+  ForgetRescueCopy();
+}
+
+// Nothing is thrown away without asking: a document that differs from its file is saved first, or
+// discarded (its rescue copy too), or the exit menu shows again.
+bool MayLoadAnother() {
+  if (!DocumentModified()) return true;
+  switch (AskOnRow8("SAVE CHANGES FIRST ", "[Y/N/ESC]", true)) {
+    case 'Y': return SaveOrReport();
+    case 'N':
+      RemoveRescueCopy();
+      State.Autosave.WrittenGeneration = 0;  // written again while the document stays open
+      return true;
+    default: return false;
   }
 }
 }  // namespace
@@ -76,6 +106,7 @@ void ExitMenu() {
     WriteLineEnd();
     WriteLineEnd();
     uint8_t answer = ChooseMenuItem(5, HelpNone);
+    if (answer == MenuRedraw) continue;
     switch (answer) {
       case 1:
         // The working file keeps the end routine that the compiled file holds.
@@ -90,7 +121,7 @@ void ExitMenu() {
         break;
       case 4:
         // A cancelled or failed load shows this menu again over the unchanged document.
-        if (!ChooseLevelFile(false)) continue;
+        if (!MayLoadAnother() || !ChooseLevelFile(false)) continue;
         break;
       default:
         break;

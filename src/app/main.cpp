@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autosave.h"
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "platform/device.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   IgnoreWriteSignals();
   TerminationHook = SaveCopyOnSignal;
   LiveViewHook = DrawLiveView;
+  IdleHook = TunnelixIdle;
   TerminalDevice device;
   SetDevice(&device);
   int code = RunTunnelix(line.FileName, line.Extension, device.Features().MultiplexerEscapeMs);

@@ -64,6 +64,12 @@ int WriteBadNameReport() {
   return 2;
 }
 
+int WriteNoSuchFileReport(const std::string& name) {
+  WriteText("NO SUCH FILE: " + PrintableName(name));
+  WriteLineEnd();
+  return 1;
+}
+
 void OpenPromptArea() {
   SetOutputArea(PromptArea);
   SetBackground(Black);

@@ -1,6 +1,7 @@
 // The reports of failed loads, saves and compiles, written on the console at the cursor.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "compiler/ti86_file.h"
@@ -11,6 +12,7 @@ int WriteLoadReport(const LoadOutcome& outcome);
 int WriteErrorReport(std::string_view failure, int error);  // "WARNING!! " failure, then the number
 int WriteTooLargeReport(const CompileOutcome& outcome);
 int WriteBadNameReport();  // a name typed for the working file that it cannot have
+int WriteNoSuchFileReport(const std::string& name);  // "NO SUCH FILE: NAME.LVL"
 
 // Clears the prompt area and leaves it as the output area, so that a report can follow.
 void OpenPromptArea();

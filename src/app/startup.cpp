@@ -54,7 +54,7 @@ void WriteFarewell() {
 int RunTunnelix(const std::string& fileName, const std::string& extension, int multiplexerEscapeMs) {
   try {
     StartUp();
-    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote);
+    if (multiplexerEscapeMs >= SlowEscapeMs) ShowStatusMessage(SlowEscapeNote, SlowEscapeNoteMs);
     if (fileName.empty())
       ChooseLevelFile(true);
     else
@@ -75,8 +75,8 @@ int RunTunnelix(const std::string& fileName, const std::string& extension, int m
 std::string SaveCopyOnSignal(int) {
   // LoadedFileSize is set only by a successful load: before that there is nothing of the user's.
   if (State.LoadedFileSize == 0) return "";
-  std::string path = State.FileName.Text() + ".SAV";
-  int error = SaveLevelFileTo(path, State.Document, WriteTarget::Derived);
+  std::string path = RescueCopyPath();
+  int error = SaveRescueCopy(State.Document);
   std::string shown = PrintableName(path);
   if (error != 0)
     return "tunnelix: could not write the open document to " + shown + " (error " + std::to_string(error) + ")";

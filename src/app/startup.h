@@ -10,6 +10,7 @@
 int RunTunnelix(const std::string& fileName = "", const std::string& extension = "", int multiplexerEscapeMs = -1);
 constexpr int SlowEscapeMs = 100;
 constexpr std::string_view SlowEscapeNote = "- GOES BACK AT ONCE; QUICK ESC: set -sg escape-time 10";
+constexpr int SlowEscapeNoteMs = 20000;  // longer than a message of what was done: it is read, then acted on
 
 // Set as TerminationHook: writes the open document to FileName + ".SAV" and says where it went.
 std::string SaveCopyOnSignal(int signal);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // What H and F1 show in a menu.
 enum HelpTopic : uint8_t {
@@ -20,3 +22,9 @@ enum HelpTopic : uint8_t {
 void ShowHelp(uint8_t topic);
 // The help text of a topic ("" for topics without one).
 const char* HelpTopicText(uint8_t topic);
+// Keys a menu answers besides its items, for its key reference (a second H or F1).
+enum MenuOffer : uint8_t { OffersItemsOnly = 0, OffersMap = 1 };
+// The key reference of a menu of `count` items, with a side list that Left and Right scroll or
+// without, and these MenuOffer bits: one line each, and the help box showing it under a "KEYS" bar.
+std::vector<std::string> KeyReferenceLines(int count, bool sideList, uint8_t offers);
+void ShowKeyReference(int count, bool sideList, uint8_t offers);

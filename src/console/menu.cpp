@@ -1,9 +1,14 @@
 // The numbered menu through which every choice is made.
 #include "console/menu.h"
 
+#include <string>
+
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/side_lists.h"
+#include "console/status_row.h"
+#include "console/text.h"
+#include "document/history.h"
 #include "document/state.h"
 #include "platform/device.h"
 
@@ -62,6 +67,61 @@ int ItemOfKey(uint8_t key, int count, int highlighted) {
   return 0;
 }
 
+// The text of item k as the screen shows it, without its label and value: "FIELD SIZE". The marker's
+// cells are read from what it covers.
+std::string ItemText(const Marker& marker, int k, ItemPlace place, int columns) {
+  const int first = MarkerColumn.Left + place.Column * MenuColumnWidth;
+  const int last = columns > 1 ? first + MenuColumnWidth - 2 : MenuArea.Right;
+  const TextCell* row = TheDevice().Text[MenuArea.Top + place.Row - 1];
+  std::string text;
+  bool labelDone = false;
+  for (int c = first; c <= last; ++c) {
+    const int i = c - first;
+    const TextCell cell = marker.Item == k && (i == 0 || i == 1) ? marker.Covered[i] : row[c - 1];
+    if (!labelDone) {
+      labelDone = cell.Char == ':';
+      continue;
+    }
+    if (cell.Fg == ValueColour) break;
+    text += char(cell.Char);
+  }
+  const size_t begin = text.find_first_not_of(' ');
+  const size_t end = text.find_last_not_of(" (");
+  return begin == std::string::npos || end == std::string::npos ? "" : text.substr(begin, end - begin + 1);
+}
+
+// The change the last answer made, named after its item and what the screen now shows it on.
+std::string ChangeName() {
+  std::string name = State.ActionName.Text();
+  if (State.LiveHighlight > 0) name += ", OBJECT " + IntToStr(State.LiveHighlight);
+  if (State.LiveLevel > 0) name += ", LEVEL " + IntToStr(State.LiveLevel);
+  return name;
+}
+
+// Undo (back) or redo; true when the document changed.
+bool WalkHistory(bool back) {
+  const std::string name(back ? UndoName() : RedoName());
+  if (!(back ? Undo() : Redo())) {
+    ShowStatusMessage(back ? "NOTHING TO UNDO" : "NOTHING TO REDO");
+    return false;
+  }
+  ShowStatusMessage((back ? "UNDONE: " : "REDONE: ") + name);
+  return true;
+}
+
+// The help box: the topic's text on the first H or F1, the key reference on the next, and so on.
+struct HelpState {
+  bool KeysNext = false;
+};
+
+void PressHelp(HelpState& help, uint8_t topic, int count, uint8_t offers) {
+  if (help.KeysNext)
+    ShowKeyReference(count, State.SideList != NoSideList, offers);
+  else
+    ShowHelp(topic);
+  help.KeysNext = !help.KeysNext;
+}
+
 }  // namespace
 
 void MoveToMenuItem(int k, int count, int columns) {
@@ -69,29 +129,42 @@ void MoveToMenuItem(int k, int count, int columns) {
   MoveCursor(1 + place.Column * MenuColumnWidth, 1 + place.Row);
 }
 
-uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
+uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_t offers) {
+  CommitChange(ChangeName());  // the action the last answer began is complete
   const int lastReachable = count < columns * MenuRows ? count : columns * MenuRows;
   auto place = [&](int k) { return PlaceOf(k, count, columns); };
   Marker marker;
+  HelpState help;
   SetOutputArea(MarkerColumn);
   SetForeground(LabelColour);
   PlaceMarker(marker, 1, place(1));
   // Only the marker shows which item is selected: the terminal's cursor is hidden while the menu waits.
   TheDevice().CursorVisible = false;
+  // `walked`: the answer is MenuRedraw after an undo or redo.
+  auto answer = [&](uint8_t result, bool walked = false) {
+    SetForeground(TextColour);
+    TheDevice().CursorVisible = true;
+    State.HistoryRedraw = walked;
+    return result;
+  };
   for (;;) {
+    DrawStatusRow();
     SetOutputArea(MarkerColumn);  // the cursor rests on its first row while waiting
     const uint8_t key = TheDevice().ReadKey();
     if (const int item = ItemOfKey(key, count, marker.Item)) {
-      SetForeground(TextColour);
-      TheDevice().CursorVisible = true;
-      return uint8_t(item);
+      if (item != MenuBack) State.ActionName.Set(item <= count ? ItemText(marker, item, place(item), columns) : "");
+      return answer(uint8_t(item));
     }
     if (key == 'H' || key == 'h') {
-      ShowHelp(helpTopic);
+      PressHelp(help, helpTopic, count, offers);
+      continue;
+    }
+    if (key == KeyCtrlUnderscore || key == KeyCtrlR) {
+      if (WalkHistory(key == KeyCtrlUnderscore)) return answer(MenuRedraw, true);
       continue;
     }
     if (key != KeyExtended) continue;
-    switch (TheDevice().ReadKey()) {
+    switch (const uint8_t scan = TheDevice().ReadKey()) {
       case KeyDown:
         if (marker.Item < lastReachable) {
           LiftMarker(marker);
@@ -106,7 +179,11 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns) {
         break;
       case KeyLeft: ScrollSideList(State.SideList, -1); break;
       case KeyRight: ScrollSideList(State.SideList, +1); break;
-      case KeyF1: ShowHelp(helpTopic); break;
+      case KeyF1: PressHelp(help, helpTopic, count, offers); break;
+      case KeyAltU:
+      case KeyAltE:
+        if (WalkHistory(scan == KeyAltU)) return answer(MenuRedraw, true);
+        break;
       default: break;
     }
   }

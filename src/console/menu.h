@@ -16,6 +16,10 @@ constexpr uint8_t MenuRedraw = 254;
 // columns of 20 cells, the left one holding the first half of the items.
 constexpr int MenuRows = MenuArea.Bottom - MenuArea.Top + 1;
 constexpr int MenuColumnWidth = 20;
-uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns = 1);
+// Before it waits, the menu takes the document as it now is as the change the last answer made
+// (CommitChange), named after that answer's item and the level and object the screen shows. While
+// it waits, Ctrl-_ or Alt-U undoes the last change and Ctrl-R or Alt-E redoes it (MenuRedraw when
+// they did), and a second H or F1 shows the key reference in the help box.
+uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns = 1, uint8_t offers = OffersItemsOnly);
 // Puts the cursor, in the MenuArea, where item k of such a menu of `count` items starts.
 void MoveToMenuItem(int k, int count, int columns);

@@ -5,12 +5,15 @@
 
 #include <string_view>
 
-// Shown for a moment (a few seconds, or until the next key after that) in place of the name:
-// "UNDONE: FIELD SIZE, LEVEL 3", "WROTE PACK.86S, 12,345 BYTES".
-void ShowStatusMessage(std::string_view text);
-// "2 PROBLEMS  F2" beside the name while count > 0.
+constexpr int StatusMessageMs = 4000;
+
+// Shown for a moment (or `milliseconds`) beside the name: "UNDONE: FIELD SIZE, LEVEL 3",
+// "SAVED PACK.LVL, 12,345 BYTES". A new message replaces the one shown.
+void ShowStatusMessage(std::string_view text, int milliseconds = StatusMessageMs);
+// "2 PROBLEMS  F2" right of the message while count > 0 (the problems finder calls it).
 void SetProblemCount(int count);
-// Redraws the free columns from the state above; menus and prompts call it before they wait.
+// Redraws the free columns from the state above (text mode only); menus call it before they wait.
 void DrawStatusRow();
-// Forgets the message and the count (a file loaded or created, a test starting clean).
-void ResetStatusRow();
+// The idle work of the row: ends a message whose moment is over. Returns in how many milliseconds
+// the message shown ends, or -1 when none is shown.
+int ServeStatusRow();

@@ -21,10 +21,20 @@ std::string UpperCase(std::string_view s) {
 }
 
 std::string NumberedLines(const char* const names[], int count) {
+  return NumberedLines(std::vector<std::string>(names, names + count));
+}
+
+std::string NumberedLines(const std::vector<std::string>& names) {
   std::string text;
-  for (int i = 0; i < count; ++i) {
-    std::string line = IntToStr(i) + ": " + names[i];
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string line = IntToStr(long(i)) + ": " + names[i];
     text += line + RepeatChar(' ', uint8_t(PromptArea.Right - PromptArea.Left + 1 - int(line.size())));
   }
   return text;
+}
+
+std::string GroupDigits(long n) {
+  std::string digits = IntToStr(n < 0 ? -n : n);
+  for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
+  return n < 0 ? "-" + digits : digits;
 }

@@ -1,7 +1,10 @@
 #include "document/level_file.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
+#include "document/history.h"
 #include "document/state.h"
 #include "platform/files.h"
 
@@ -65,7 +68,11 @@ LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t
   return outcome;
 }
 
-LoadOutcome LoadLevelFile() { return LoadLevelFileFrom(WorkingFileName(), State.Document, State.LoadedFileSize); }
+LoadOutcome LoadLevelFile() {
+  LoadOutcome outcome = LoadLevelFileFrom(WorkingFileName(), State.Document, State.LoadedFileSize);
+  if (outcome.Result == LoadResult::Ok) ResetHistory();
+  return outcome;
+}
 
 std::string LevelFileBytes(const LevelFile& file) {
   int records = file.Header.LevelCount < MaxLevels ? file.Header.LevelCount : MaxLevels;
@@ -75,6 +82,12 @@ std::string LevelFileBytes(const LevelFile& file) {
 }
 
 int SaveLevelFile() { return SaveLevelFileTo(WorkingFileName(), State.Document); }
+
+std::string RescueCopyPath() { return State.FileName.Text() + ".SAV"; }
+
+int SaveRescueCopy(const LevelFile& file) { return SaveLevelFileTo(RescueCopyPath(), file, WriteTarget::Derived); }
+
+void RemoveRescueCopy() { unlink(RescueCopyPath().c_str()); }
 
 int SaveLevelFileTo(const std::string& path, const LevelFile& file, WriteTarget target) {
   return WriteFileAtomic(path, LevelFileBytes(file), target);

@@ -29,7 +29,8 @@ constexpr std::string_view LevelFileExtension = ".LVL";
 // another.
 std::string WorkingFileName();
 
-// Loads the working file into the document and sets LoadedFileSize. A failed load changes nothing.
+// Loads the working file into the document and sets LoadedFileSize; the history starts afresh. A
+// failed load changes nothing.
 LoadOutcome LoadLevelFile();
 // Loads any path into `into`; `size` gets the file's length. Used by the command-line companion too.
 LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t& size);
@@ -42,3 +43,11 @@ int SaveLevelFile();
 // The same for any path; the signal copy FileName + ".SAV" is a name the user never chose
 // (WriteTarget::Derived).
 int SaveLevelFileTo(const std::string& path, const LevelFile& file, WriteTarget target = WriteTarget::Named);
+
+// The rescue copy, FileName + ".SAV" beside the working file: the autosave writes the document there a
+// moment after each change, and a terminating signal on the way out. A name the user never chose, so
+// whatever is under it (a link, a FIFO) is replaced, never written through.
+std::string RescueCopyPath();
+int SaveRescueCopy(const LevelFile& file);  // 0, or the error number
+// Removes the rescue copy (SAVE, a deliberate QUIT); nothing when there is none.
+void RemoveRescueCopy();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "document/history.h"
+
 ProgramState State;
 
 namespace {
@@ -18,4 +20,5 @@ void ResetState() {
   State.ObjectsListTop = 1;
   State.BallsListTop = 1;
   State.Console = ConsoleModel{1, 1, 80, 25, 1, 1, 7, 0};
+  ResetHistory();
 }

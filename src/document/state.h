@@ -13,6 +13,23 @@ struct ConsoleModel {
 // How the levels side list numbers its entries.
 enum ListNumbering : uint8_t { NumberedThroughFile = 1, NumberedInCategory = 2 };
 
+// The bottom row's free columns: a message shown for a moment, and the number of problems found.
+struct StatusRowState {
+  CountedString<72> Message;
+  int64_t MessageEndsMs;  // on the device's clock; the message is gone from then on
+  int16_t ProblemCount;
+  bool Drawn;  // the row shows something of the above, or did when last drawn
+};
+
+// The autosave's bookkeeping: which kept state the rescue copy holds, and when it was last written.
+struct AutosaveState {
+  unsigned long WrittenGeneration;  // the history's generation the copy (or its absence) is up to date with
+  unsigned long SeenGeneration;     // the one that came last, first seen at ChangeSeenMs
+  int64_t ChangeSeenMs;
+  int64_t LastWriteMs;
+  bool CopyWritten;                 // a rescue copy of this document is on disk
+};
+
 struct ProgramState {
   LevelFile Document;            // the one document, edited in place
   uint8_t CurrentLevel;          // the level the level editors, the panel and the previews work on; 0: none
@@ -30,6 +47,11 @@ struct ProgramState {
   uint8_t LiveLevel;             // the level pictured beside the screen where the window has room; 0: none
   int16_t LiveHighlight;         // the object drawn on top in that picture; 0: none
   ConsoleModel Console;
+  StatusRowState StatusRow;
+  AutosaveState Autosave;
+  CountedString<48> ActionName;  // the menu item the last answer chose: it names the change it makes
+  bool HistoryRedraw;            // the screen is drawn again after an undo or redo, and the fields it
+                                 // derives (CompiledSize) stay as the history gave them back
 };
 
 extern ProgramState State;

@@ -11,6 +11,7 @@
 #include "console/text.h"
 #include "document/state.h"
 #include "editors/ball_operations.h"
+#include "editors/level_operations.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ void EditBalls() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelStillShown(n)) return;
     const int count = BallsIn(level) + FirstBallItem - 1;
     const int columns = count > MenuRows ? 2 : 1;
     DrawHeading(PanelBalls, "EDIT BALLS IN LEVEL #" + IntToStr(n));

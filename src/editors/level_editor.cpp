@@ -12,6 +12,7 @@
 #include "document/limits.h"
 #include "document/state.h"
 #include "editors/balls_editor.h"
+#include "editors/level_operations.h"
 #include "editors/level_settings_editor.h"
 #include "editors/object_operations.h"
 #include "editors/objects_editor.h"
@@ -75,15 +76,16 @@ void EditFieldSize(Level& level) {
 
 void LevelEditor() {
   const int n = State.CurrentLevel;
-  if (n < 1 || n > MaxLevels) return;
+  if (!LevelExists(n)) return;
   Level& level = LevelAt(n);
   for (;;) {
+    if (!LevelStillShown(n)) return;  // undone: the levels list shows what there is
     const bool single = CategoryOf(Header(), n) == LevelCategory::Singleplayer;
-    RefreshLevelDerivedFields(State.Document, n);
+    if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, n);
     DrawHeading(PanelLevelFacts, "EDIT LEVEL #" + IntToStr(n));
     ShowLiveLevel(n);
     WriteLevelItems(level, single);
-    switch (ChooseMenuItem(9, HelpNone)) {
+    switch (ChooseMenuItem(9, HelpNone, 1, OffersMap)) {
       case 1:
         level.Description.Set(PromptText("ENTER DESCRIPTION FOR THIS LEVEL",
                                          "THIS WON'T BE DISPLAYED DURING THE GAME,IT'S JUST TO MAKE EDITING EASIER",

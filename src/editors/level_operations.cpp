@@ -3,6 +3,7 @@
 #include "editors/level_operations.h"
 
 #include "compiler/compiled_data.h"
+#include "document/history.h"
 #include "document/new_level.h"
 #include "document/state.h"
 
@@ -17,8 +18,6 @@ void MoveLevelsUp(int first, int last) {
 void MoveLevelsDown(int first, int last) {
   for (int k = first - 1; k < last; ++k) LevelAt(k) = LevelAt(k + 1);
 }
-
-bool IsLevel(int n) { return n >= 1 && n <= Header().LevelCount && n <= MaxLevels; }
 
 // A multiplayer range that ends at the last multiplayer level grows with a new last level.
 void ExtendMultiplayerRanges(int lastGameType) {
@@ -48,6 +47,10 @@ int InsertAtEnd(LevelCategory category) {
 
 }  // namespace
 
+bool LevelExists(int n) { return n >= 1 && n <= Header().LevelCount && n <= MaxLevels; }
+
+bool LevelStillShown(int n) { return LevelExists(n) && !(State.HistoryRedraw && LevelReplaced(n)); }
+
 bool LevelsFull() {
   // The counts are looked at too, so that a damaged header can never make a create write past slot 64.
   const LevelFileHeader& h = Header();
@@ -56,7 +59,7 @@ bool LevelsFull() {
 }
 
 int CopyLevel(int source) {
-  if (!IsLevel(source) || LevelsFull()) return 0;
+  if (!LevelExists(source) || LevelsFull()) return 0;
   LevelCategory category = CategoryOf(Header(), source);
   // TIMEMATCH does not follow a copied arena.
   if (category == LevelCategory::Multiplayer) ExtendMultiplayerRanges(GameMultifoodm);
@@ -70,7 +73,7 @@ int CopyLevel(int source) {
 
 bool MoveLevel(int source, int destination) {
   const LevelFileHeader& h = Header();
-  if (!IsLevel(source) || !IsLevel(destination)) return false;
+  if (!LevelExists(source) || !LevelExists(destination)) return false;
   if (CategoryOf(h, source) != CategoryOf(h, destination)) return false;
   State.SpareLevel = LevelAt(source);
   if (destination > source)
@@ -83,7 +86,7 @@ bool MoveLevel(int source, int destination) {
 
 bool DeleteLevel(int n) {
   LevelFileHeader& h = Header();
-  if (!IsLevel(n)) return false;
+  if (!LevelExists(n)) return false;
   int oldCount = h.LevelCount;
   --CategoryCount(h, CategoryOf(h, n));
   --h.LevelCount;

@@ -7,6 +7,11 @@
 
 // True when the file holds 64 levels: copying and creating are refused.
 bool LevelsFull();
+// True for 1..LevelCount.
+bool LevelExists(int n);
+// Whether a screen of level n still shows its level: it exists, and an undo or redo that the screen
+// is drawn again after did not put another level in its place.
+bool LevelStillShown(int n);
 // Copies level `source` to the end of its category as "Copy of ..."; sets CurrentLevel to the copy.
 // Returns the copy's position, or 0 when nothing was done (no such level, or the file is full).
 int CopyLevel(int source);

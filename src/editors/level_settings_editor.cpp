@@ -11,6 +11,7 @@
 #include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ void EditLevelSettings() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelStillShown(n)) return;
     const LevelCategory category = CategoryOf(Header(), n);
     DrawHeading(PanelLevelFacts, "LEVEL #" + IntToStr(n) + " SETTINGS");
     ShowLiveLevel(n);

@@ -12,6 +12,7 @@
 #include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/object_operations.h"
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
@@ -141,11 +142,14 @@ void EditObject(int k) {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   LevelObject& o = level.Objects[k];
+  const int listed = ObjectsIn(level);  // an undo that changes the list puts other objects under the numbers
   for (;;) {
+    // Undone: the objects list shows what there is.
+    if (!LevelStillShown(n) || k > ObjectsIn(level) || (State.HistoryRedraw && ObjectsIn(level) != listed)) return;
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
     ShowLiveLevel(n, int16_t(k));  // the object on top, as its preview shows it
     WriteObjectItems(o, o.Type);
-    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects)) {
+    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects, 1, OffersMap)) {
       case 1: SetObjectType(level, k, PromptObjectType()); break;
       case 2: EditBegin(level, o); break;
       case 3: PlaceObject(k, BeginPoint); break;
@@ -162,11 +166,12 @@ void EditObject(int k) {
 void EditObjects() {
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelStillShown(State.CurrentLevel)) return;
     DrawHeading(PanelObjects, "EDIT LEVEL OBJECTS");
     ShowLiveLevel(State.CurrentLevel);
     WriteListItems(level);
     const bool any = ObjectsIn(level) > 0;
-    switch (ChooseMenuItem(5, HelpObjects)) {
+    switch (ChooseMenuItem(5, HelpObjects, 1, OffersMap)) {
       case 1:
         if (any) EditObject(PromptNumber("EDIT WHICH OBJECT", "", 1, 1, int16_t(ObjectsIn(level))));
         break;

@@ -9,6 +9,7 @@
 #include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/sprite_rows.h"
 
 namespace {
@@ -40,6 +41,7 @@ void EditSize(Level& level) {
 void SpriteEditor() {
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelStillShown(State.CurrentLevel)) return;
     DrawHeading(PanelNone, "EDIT SPRITE");
     ShowLiveLevel(State.CurrentLevel);
     WriteSpriteItems(level);

@@ -10,6 +10,7 @@
 #include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
+#include "editors/level_operations.h"
 #include "editors/object_operations.h"
 
 namespace {
@@ -52,6 +53,7 @@ void EditWorms() {
   const int n = State.CurrentLevel;
   Level& level = CurrentLevelRecord();
   for (;;) {
+    if (!LevelStillShown(n)) return;
     const int worms = WormsOf(CategoryOf(Header(), n));
     DrawHeading(PanelNone, "EDIT WORMS IN LEVEL #" + IntToStr(n));
     ShowLiveLevel(n);

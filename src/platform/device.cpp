@@ -38,6 +38,7 @@ std::string PastedKeys(std::string_view pasted, PasteTarget reader) {
 
 std::string (*TerminationHook)(int signal) = nullptr;
 void (*LiveViewHook)(LiveView& view) = nullptr;
+int (*IdleHook)() = nullptr;
 
 namespace {
 Device* current = nullptr;

@@ -37,9 +37,10 @@ enum KeyByte : uint8_t {
   KeySpace = ' ',
   KeyMinus = '-',
   KeyPlus = '+',
-  // The line editing keys of the text prompt, the only other control keys that reach the program;
-  // every other screen ignores them.
+  // The line editing keys of the text prompt and the menus' undo and redo (Ctrl-_ is what Ctrl-/
+  // sends), the only other control keys that reach the program; every other screen ignores them.
   KeyCtrlA = 1, KeyCtrlD = 4, KeyCtrlE = 5, KeyCtrlK = 11, KeyCtrlU = 21, KeyCtrlW = 23,
+  KeyCtrlR = 18, KeyCtrlUnderscore = 31,
 };
 
 // Extended keys arrive as 0 and then one of these scan codes.
@@ -47,6 +48,8 @@ enum ScanCode : uint8_t {
   KeyF1 = 59, KeyF2 = 60, KeyF3 = 61, KeyF4 = 62, KeyF5 = 63, KeyF6 = 64, KeyF7 = 65, KeyF8 = 66,
   KeyF9 = 67, KeyF10 = 68, KeyHome = 71, KeyUp = 72, KeyPgUp = 73, KeyLeft = 75, KeyRight = 77,
   KeyEnd = 79, KeyDown = 80, KeyPgDn = 81, KeyIns = 82, KeyDel = 83, KeyF11 = 133, KeyF12 = 134,
+  // Alt and a letter, as a PC keyboard reports them: the menus' redo and undo.
+  KeyAltE = 18, KeyAltU = 22,
 };
 
 // Who reads a paste (a text pasted into the terminal): the prompts say so while they wait.
@@ -118,6 +121,11 @@ class Device {
   virtual void SetMousePosition(int x, int y) = 0;
 
   virtual void Delay(int milliseconds) = 0;
+  // The device's clock in milliseconds: monotonic on a terminal; a test device's moves only with the
+  // pauses and delays of its script.
+  virtual int64_t NowMs() = 0;
+  // When ReadKey last returned a key, on that clock.
+  int64_t LastKeyMs = 0;
 
   // Ends the session: the terminal is given back as it was, then rows first..last (1-based) of the
   // text memory are written into it, so that a farewell or a report stays visible. first > last
@@ -133,6 +141,12 @@ extern std::string (*TerminationHook)(int signal);
 // (a test device: at every wait): brings the view up to date from the document, or sets Shown to
 // false for an empty room. Set by main(); none: the room stays empty.
 extern void (*LiveViewHook)(LiveView& view);
+
+// Called by the device while the program waits for a key and none is pending (in ReadKey, and in a
+// KeyPressed that finds none): the work that waits for a pause in the typing, such as the autosave
+// and the end of a message. Returns in how many milliseconds it wants to be called again (-1: not
+// before the next key). Set by main(); none: nothing waits.
+extern int (*IdleHook)();
 
 // The standard VGA text colours 0..15 as 6-bit intensities.
 extern const PaletteEntry StandardTextPalette[16];

@@ -1,5 +1,6 @@
 #include "platform/scripted_device.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -35,7 +36,16 @@ void ScriptedDevice::TakePaste() {
 
 void ScriptedDevice::QueueMouse(MouseState state) { Script.push_back(Event{Event::MouseReading, 0, state}); }
 
-void ScriptedDevice::Pause() { Script.push_back(Event{Event::PauseMark, 0, {}}); }
+void ScriptedDevice::Pause(int milliseconds) { Script.push_back(Event{Event::PauseMark, 0, {}, {}, milliseconds}); }
+
+// The idle work runs when the wait begins and then as often as it asks, until the pause is over.
+void ScriptedDevice::PassTime(int milliseconds) {
+  const int64_t end = ClockMs + milliseconds;
+  for (int again = IdleHook ? IdleHook() : -1; again >= 0 && ClockMs + std::max(again, 1) <= end;
+       again = IdleHook())
+    ClockMs += std::max(again, 1);
+  ClockMs = end;
+}
 
 size_t ScriptedDevice::KeysLeft() const {
   size_t n = 0;
@@ -99,8 +109,10 @@ bool ScriptedDevice::KeyPressed() {
   if (!Script.empty() && Script.front().Kind == Event::KeyPress) return true;
   // Nothing now; a pause is the time that passes until what follows it arrives.
   if (!Script.empty() && Script.front().Kind == Event::PauseMark) {
+    const int pause = Script.front().Milliseconds;
     Script.pop_front();
     IdleWaits = 0;
+    PassTime(pause);
     return false;
   }
   Idle();
@@ -111,13 +123,16 @@ uint8_t ScriptedDevice::ReadKey() {
   Record(WaitKind::ReadKey);
   // Waiting for a key lets time pass: pauses go by and the mouse moves meanwhile.
   for (TakePaste(); !Script.empty() && Script.front().Kind != Event::KeyPress; TakePaste()) {
-    if (Script.front().Kind == Event::MouseReading) Mouse = Script.front().Reading;
+    const Event event = Script.front();
     Script.pop_front();
+    if (event.Kind == Event::MouseReading) Mouse = event.Reading;
+    if (event.Kind == Event::PauseMark) PassTime(event.Milliseconds);
   }
   if (Script.empty()) throw ScriptEnded();
   IdleWaits = 0;
   uint8_t key = Script.front().Byte;
   Script.pop_front();
+  LastKeyMs = ClockMs;
   return key;
 }
 
@@ -143,8 +158,11 @@ void ScriptedDevice::SetMousePosition(int x, int y) {
 void ScriptedDevice::Delay(int milliseconds) {
   Record(WaitKind::Delay);
   DelayedMilliseconds += milliseconds;
+  ClockMs += milliseconds;
   Idle();
 }
+
+int64_t ScriptedDevice::NowMs() { return ClockMs; }
 
 void ScriptedDevice::Close(int firstRow, int lastRow) {
   Closed = true;

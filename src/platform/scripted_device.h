@@ -51,7 +51,10 @@ class ScriptedDevice : public Device {
   // becomes keys when the program comes to it, as PastedKeys gives them to the reader of that moment.
   void Paste(std::string_view keys);
   void QueueMouse(MouseState state);  // one reading, taken by the next ReadMouse
-  void Pause();
+  // While the program waits through a pause, its clock moves on by `milliseconds` and IdleHook is
+  // called as a terminal would call it.
+  void Pause(int milliseconds = DefaultPauseMs);
+  static constexpr int DefaultPauseMs = 100;
   // Keys and mouse events not yet taken; everything is dropped by ClearScript.
   size_t KeysLeft() const;
   size_t MouseEventsLeft() const;
@@ -61,6 +64,7 @@ class ScriptedDevice : public Device {
   bool HasMouse = false;
   std::vector<Snapshot> Snapshots;
   int DelayedMilliseconds = 0;
+  int64_t ClockMs = 0;  // NowMs: moved on by pauses and delays
   bool Closed = false;
   int ClosedFirstRow = 0, ClosedLastRow = -1;
 
@@ -70,6 +74,7 @@ class ScriptedDevice : public Device {
   MouseState ReadMouse() override;
   void SetMousePosition(int x, int y) override;
   void Delay(int milliseconds) override;
+  int64_t NowMs() override;
   void Close(int firstRow, int lastRow) override;
 
  private:
@@ -78,6 +83,7 @@ class ScriptedDevice : public Device {
     uint8_t Byte;
     MouseState Reading;
     std::string Text = {};
+    int Milliseconds = 0;  // of a pause
   };
   std::deque<Event> Script;
   int IdleWaits = 0;  // polling waits in a row since the script was used up
@@ -85,4 +91,5 @@ class ScriptedDevice : public Device {
   void Record(WaitKind wait);
   void TakePaste();
   void Idle();
+  void PassTime(int milliseconds);
 };

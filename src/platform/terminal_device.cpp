@@ -30,6 +30,7 @@ namespace {
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
 constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits
+constexpr int MinIdleWaitMs = 10;    // the idle work never makes a wait spin
 // A sixel image is sent whole: at most about 30 a second. And a graphics screen that has had no input
 // for a while (only the blinking mouse cursor changes) is shown a few times a second; in sixel not at
 // all, as each blink would be a whole image and the terminal's own pointer shows where the mouse is.
@@ -298,6 +299,13 @@ int WaitLimit(const Session& s, int wanted) {
   return wanted < 0 ? int(left) : int(std::min<int64_t>(wanted, left));
 }
 
+// The idle work, and how long the wait may last before it wants to run again (-1: until a key).
+int RunIdleHook() {
+  if (!IdleHook) return -1;
+  const int again = IdleHook();
+  return again < 0 ? -1 : std::max(again, MinIdleWaitMs);
+}
+
 // --- output ---
 
 bool TextTooSmall(const Session& s, const Device& d) {
@@ -551,6 +559,7 @@ bool TerminalDevice::KeyPressed() {
   ServiceSignals(s);
   ReadInput(s, 0);
   if (HasKey(s, *this)) return true;
+  if (s.Keys.empty()) RunIdleHook();
   PresentSoon(s, *this);
   ReadInput(s, WaitLimit(s, KeyPollMs));
   ServiceSignals(s);
@@ -564,10 +573,12 @@ uint8_t TerminalDevice::ReadKey() {
     if (HasKey(s, *this)) {
       uint8_t key = s.Keys.front();
       s.Keys.pop_front();
+      LastKeyMs = NowMs();
       return key;
     }
+    const int idle = s.Keys.empty() ? RunIdleHook() : -1;
     Present(s, *this);
-    ReadInput(s, WaitLimit(s, -1));
+    ReadInput(s, WaitLimit(s, idle));
   }
 }
 
@@ -609,6 +620,8 @@ void TerminalDevice::Delay(int milliseconds) {
     ReadInput(s, WaitLimit(s, int(wait)));
   }
 }
+
+int64_t TerminalDevice::NowMs() { return ::NowMs(); }
 
 void TerminalDevice::Close(int firstRow, int lastRow) {
   Session* s = Current;

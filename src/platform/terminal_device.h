@@ -23,6 +23,7 @@ class TerminalDevice : public Device {
   MouseState ReadMouse() override;
   void SetMousePosition(int x, int y) override;
   void Delay(int milliseconds) override;
+  int64_t NowMs() override;
   void Close(int firstRow, int lastRow) override;
 
   const TerminalFeatures& Features() const;

@@ -20,9 +20,20 @@ constexpr size_t MaxPaste = 4096;      // keys kept of one paste; a prompt line 
 constexpr int PasteStart = 200;        // ESC [ 200 ~ and ESC [ 201 ~ bracket a paste
 constexpr std::string_view PasteEnd = "\x1b[201~";
 
-// The line editing keys of the text prompt; other control bytes never reach the program.
+// The line editing keys of the text prompt and the menus' undo and redo; other control bytes never
+// reach the program.
 bool IsEditingControl(int c) {
-  return c == KeyCtrlA || c == KeyCtrlD || c == KeyCtrlE || c == KeyCtrlK || c == KeyCtrlU || c == KeyCtrlW;
+  return c == KeyCtrlA || c == KeyCtrlD || c == KeyCtrlE || c == KeyCtrlK || c == KeyCtrlU || c == KeyCtrlW ||
+         c == KeyCtrlR || c == KeyCtrlUnderscore;
+}
+
+// Alt and a letter that the program reads (either case): its PC scan code, or 0.
+uint8_t AltLetter(int c) {
+  switch (c) {
+    case 'e': case 'E': return KeyAltE;
+    case 'u': case 'U': return KeyAltU;
+    default: return 0;
+  }
 }
 
 // Where an overlong sequence is being dropped (KeyDecoder::Overlong).
@@ -128,6 +139,8 @@ void KittyKey(const std::vector<int>& v, KeyDecoder& d, std::deque<uint8_t>& key
   else if (ctrlOnly && code == '\\') d.Signals.push_back(SIGQUIT);
   else if (ctrlOnly && code > 0 && code < 0x80 && std::isalpha(code) && IsEditingControl(code & 0x1F))
     keys.push_back(uint8_t(code & 0x1F));
+  else if (ctrlOnly && (code == '/' || code == '_' || code == '-')) keys.push_back(KeyCtrlUnderscore);
+  else if ((mods & ~1) == 2 && AltLetter(code)) Extended(keys, AltLetter(code));  // alt, perhaps with shift
   else if (mods == 0 && code >= 0x20 && code < 0x7F) keys.push_back(uint8_t(code));
   else if (code == 57414) keys.push_back(13);  // the keypad's Enter
   else if (code >= 57417 && code <= 57426) {   // the keypad's cursor keys without Num Lock
@@ -275,7 +288,8 @@ size_t ParseEscape(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys)
     keys.push_back(27);  // Esc, then whatever follows on its own
     return 1;
   }
-  return 2;  // Alt and a key: not a PC key
+  if (const uint8_t scan = AltLetter(next)) Extended(keys, scan);
+  return 2;  // Alt and another key: not a PC key
 }
 
 size_t ParseUtf8(std::string_view s, std::deque<uint8_t>& keys) {

@@ -104,6 +104,26 @@ TEST_F(ChooserTest, EditExistingAsksForAName) {
   EXPECT_EQ(prompt.trimmed(16, 1, 40), "W/O EXTENSION");
 }
 
+// A typo under EDIT EXISTING is said and the chooser asks again, at start-up as with a document open.
+TEST_F(ChooserTest, EditExistingWithANameOfNoFileSaysSoAndAsksAgain) {
+  Write("MINE.LVL", FileWithTitle("Mine"));
+  for (bool firstTime : {true, false}) {
+    SCOPED_TRACE(firstTime);
+    device.Snapshots.clear();
+    device.Type("2MIME\rx2MINE\r");
+    EXPECT_TRUE(ChooseLevelFile(firstTime));
+    EXPECT_EQ(State.FileName.Text(), "MINE");
+    EXPECT_EQ(Header().Title.Text(), "Mine");
+    std::vector<const Snapshot*> waits = ShotsOf(device, WaitKind::ReadKey);
+    auto report = std::find_if(waits.begin(), waits.end(), [](const Snapshot* shot) {
+      return Screen(*shot).trimmed(15, 1, 40) == "NO SUCH FILE: MIME.LVL";
+    });
+    ASSERT_NE(report, waits.end());
+    EXPECT_EQ(Screen(**report).trimmed(16, 1, 40), "PRESS A KEY");
+    EXPECT_EQ(Screen(**(report + 1)).trimmed(2, 1, 40), "CHOOSE LEVELFILE");
+  }
+}
+
 TEST_F(ChooserTest, CancelEndsAtStartUpButNotWithADocumentOpen) {
   device.Type("\x1b");
   try {

@@ -130,7 +130,8 @@ TEST_F(NamedStartTest, AnyCaseOfTheExtensionOpensTheUpperCaseFileOrOneOfExactlyT
 TEST_F(NamedStartTest, AFailedLoadKeepsTheExactNameOfTheOpenFile) {
   device.HasMouse = true;
   Write("pack.lvl", FileWithTitle("lower"));
-  device.Type("1Z\r" "\x1b" "4" "2" "NONE\r" " " "1");  // new title; LOAD a file that is not there; save
+  // A new title; LOAD, not saving first, a file that is not there, back to the exit menu; save.
+  device.Type("1Z\r" "\x1b" "4" "N" "2" "NONE\r" " " "\x1b" "1");
   EXPECT_EQ(RunTunnelix("pack", ".lvl"), 0);
   LevelFile saved{};
   uint32_t size = 0;

@@ -107,7 +107,7 @@ TEST_F(ExitMenuTest, LoadReplacesTheDocumentAndReturns) {
 
 TEST_F(ExitMenuTest, CreateThroughLoadWritesTheOpenDocumentUnderTheNewName) {
   Header().Title.Set("Edited, unsaved");
-  device.Type("41COPY\r");
+  device.Type("4N1COPY\r");  // not saved first
   ExitMenu();
   EXPECT_EQ(State.FileName.Text(), "COPY");
   EXPECT_EQ(Read("COPY.LVL"), FileWithTitle("Edited, unsaved"));
@@ -126,16 +126,15 @@ TEST_F(ExitMenuTest, FailedLoadKeepsTheOpenDocument) {
     int firstRow;
     std::vector<std::string> report;
   } cases[] = {
-      {"42NOSUCH\r", 20, {"WARNING!! FAILED OPENING LEVEL FILE!", "RUNTIME ERROR #2"}},
-      {"41NEW\r", 20, {"WARNING!! FAILED SAVING LEVEL FILE!", "RUNTIME ERROR #27"}},  // create, over the size limit
-      {"4", 15, {"WARNING!! WRONG HEADER!"}},  // the listed BAD.LVL, after the keys below
+      {"4N1NEW\r", 20, {"WARNING!! FAILED SAVING LEVEL FILE!", "RUNTIME ERROR #27"}},  // create, over the size limit
+      {"4N", 15, {"WARNING!! WRONG HEADER!"}},  // the listed BAD.LVL, after the keys below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Header().Title.Set("Edited, unsaved");
     device.Snapshots.clear();
     device.Type(c.keys);
-    if (std::string(c.keys) == "4") {
+    if (std::string(c.keys) == "4N") {
       // Entry 3 or 4: whichever lists BAD.LVL (the directory holds WORK.LVL and BAD.LVL).
       device.Type(FindLevelFiles(7)[0] == "BAD.LVL" ? "3" : "4");
     }

@@ -111,7 +111,7 @@ TEST_F(StartUpTest, FailedLoadEndsTheProgramWithTheReport) {
     int firstRow;
     std::vector<std::string> report;
   } cases[] = {
-      {"2MISSING\r", nullptr, "", 20, {"WARNING!! FAILED OPENING LEVEL FILE!", "RUNTIME ERROR #2"}},
+      {"2PLAIN\r", "PLAIN.LVL", "", 20, {"WARNING!! ERROR READING LEVEL FILE!"}},  // an empty file
       {"3", "SHORT.LVL", FileWithTitle("x").substr(0, 1000), 15, {"WARNING!! ERROR READING LEVEL FILE!"}},
       {"3", "HEAD.LVL", wrongHeader, 15, {"WARNING!! WRONG HEADER!"}},
       {"3", "OLD.LVL", wrongVersion, 15, {"CAN'T READ FILE VERSION 52."}},

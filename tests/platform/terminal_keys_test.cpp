@@ -39,7 +39,11 @@ const KeyCase keyCases[] = {
     {"\x08", {8}},
     {"\t", {9}},
     {"\x01\x05\x04\x17\x15\x0b", {1, 5, 4, 23, 21, 11}},  // the line editing keys Ctrl-A, E, D, W, U, K
-    {"\x02\x1c\x0f\x12\x00", {}},  // other control bytes never reach the program; NUL would look like a prefix
+    {"\x02\x1c\x0f\x1e\x00", {}},  // other control bytes never reach the program; NUL would look like a prefix
+    // undo and redo: Ctrl-_ (what Ctrl-/ sends) or Alt-U, Ctrl-R or Alt-E, Alt as ESC or in the kitty protocol
+    {"\x1f\x12", {31, 18}}, {"\x1bu", {0, 22}}, {"\x1bU", {0, 22}}, {"\x1b" "e", {0, 18}}, {"\x1b" "E", {0, 18}},
+    {"\x1b[47;5u", {31}}, {"\x1b[95;5u", {31}}, {"\x1b[114;5u", {18}}, {"\x1b[117;3u", {0, 22}},
+    {"\x1b[101;3u", {0, 18}}, {"\x1b[117;4u", {0, 22}}, {"\x1bv", {}},
     {"\x1b\x1b", {27}},          // the second Esc waits for its own deadline
     // cursor keys, CSI and SS3
     {"\x1b[A", {0, 72}}, {"\x1bOA", {0, 72}},

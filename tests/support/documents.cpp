@@ -1,5 +1,7 @@
 #include "tests/support/documents.h"
 
+#include <string>
+
 #include "document/new_level.h"
 
 void SetCounts(int s, int m, int r, int k) {
@@ -81,4 +83,24 @@ std::string Bytes(std::initializer_list<int> bytes) {
   std::string s;
   for (int b : bytes) s += char(b);
   return s;
+}
+
+void MakeFullDocument(unsigned seed) {
+  MakeDocument(16, 16, 16, 16);
+  uint32_t x = seed * 2654435761u + 1;
+  auto next = [&](int range) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return int(x % uint32_t(range));
+  };
+  for (int n = 1; n <= MaxLevels; ++n) {
+    Level& level = LevelAt(n);
+    level.Description.Set("LEVEL " + std::to_string(n) + " OF SEED " + std::to_string(seed));
+    for (int k = 1; k <= MaxObjects; ++k)
+      SetObject(level, k, int8_t(1 + next(4)), next(120) + 2, next(50) + 2, next(120) + 2, next(50) + 2);
+    level.BallCount = MaxBalls;
+    for (int b = 1; b <= MaxBalls; ++b)
+      level.Balls[b] = BouncyBall{uint8_t(next(50) + 3), uint8_t(next(120) + 3), uint8_t(next(4))};
+  }
 }

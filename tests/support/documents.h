@@ -23,3 +23,7 @@ void GoldenTallField();
 
 // The bytes of a list of numbers 0..255: Bytes({12, 0}).
 std::string Bytes(std::initializer_list<int> bytes);
+
+// A full document: 16 levels of each category, each with 128 objects, 32 balls and a description of
+// its own, all from `seed` (the same seed, the same bytes).
+void MakeFullDocument(unsigned seed);
