@@ -1,7 +1,9 @@
-// The level the graphics benchmarks draw: a multiplayer level with a dozen walls of every kind.
+// The documents the benchmarks work on: a multiplayer level with a dozen walls of every kind (the
+// graphics), and the largest document there is (the compiler and the checks).
 #pragma once
 
 #include <iterator>
+#include <string>
 
 #include "document/new_level.h"
 #include "document/state.h"
@@ -23,4 +25,30 @@ inline void MakeWallsLevel() {
   lv.ObjectCount = uint8_t(std::size(walls));
   for (size_t k = 0; k < std::size(walls); ++k) lv.Objects[k + 1] = walls[k];
   State.CurrentLevel = 1;
+}
+
+// 16 levels of each category, each with its own sprite, 32 balls and 128 objects of every type.
+inline void FullDocument() {
+  ResetState();
+  LevelFileHeader& h = Header();
+  h.SingleCount = h.MultiCount = h.RaceCount = h.CtfCount = 16;
+  h.LevelCount = 64;
+  for (int g = 1; g <= 9; ++g) {
+    h.GameFirst[g] = 1;
+    h.GameLast[g] = 16;
+  }
+  h.EndType = 1;
+  h.EndMessage.Set("Congratulations!!");
+  for (int n = 1; n <= 64; ++n) {
+    Level& lv = LevelAt(n);
+    lv.Name.Set("LEVEL NAME " + std::to_string(n));
+    lv.SpriteSize = 8;
+    lv.BallCount = 32;
+    for (int b = 1; b <= 32; ++b) lv.Balls[b] = BouncyBall{uint8_t(b), uint8_t(2 * b), uint8_t(b & 3)};
+    lv.FieldWidth = 255;
+    lv.FieldHeight = 255;
+    lv.ObjectCount = 128;
+    for (int k = 1; k <= 128; ++k)
+      lv.Objects[k] = LevelObject{int8_t(1 + k % 4), uint8_t(k), uint8_t(k), uint8_t(k + 5), uint8_t(255 - k)};
+  }
 }

@@ -1,9 +1,12 @@
 // The exit menu: compile, save, quit, load another file or go back to editing.
+#include "app/exit_menu.h"
+
 #include "app/autosave.h"
 #include "app/chooser.h"
-#include "app/exit_menu.h"
 #include "app/reports.h"
+#include "compiler/compiled_data.h"
 #include "compiler/derived_fields.h"
+#include "compiler/format.h"
 #include "compiler/ti86_file.h"
 #include "console/colours.h"
 #include "console/console.h"
@@ -14,9 +17,21 @@
 #include "document/history.h"
 #include "document/level_file.h"
 #include "document/state.h"
+#include "editors/problems_list.h"
 #include "platform/device.h"
 
 namespace {
+
+std::string Note;
+
+// "WROTE PACK.86S, 4,270 BYTES, 91,730 FREE": the file's size and what the data leaves of the
+// calculator's memory, as the live view's caption counts it.
+std::string WroteNote() {
+  const int length = MeasureCompiledData(State.Document);
+  return "WROTE " + State.FileName.Text() + ".86S, " + GroupDigits(length + VariableFileExtra) + " BYTES, " +
+         GroupDigits(FreeMemory(length)) + " FREE";
+}
+
 // A failed save keeps the program and the document: the file on disk is untouched (atomic save). A
 // saved document needs no rescue copy; its history goes on.
 bool SaveOrReport() {
@@ -38,7 +53,11 @@ bool SaveOrReport() {
 // the working file was saved ends the program with its number.
 bool CompileOrReport() {
   CompileOutcome outcome = CompileLevelFile(State.Document, State.FileName.Text());
-  if (outcome.Result == CompileResult::Ok) return true;
+  if (outcome.Result == CompileResult::Ok) {
+    Note = WroteNote();
+    ShowStatusMessage(Note);
+    return true;
+  }
   OpenPromptArea();
   if (outcome.Result == CompileResult::TooLarge) {
     WriteTooLargeReport(outcome);
@@ -90,7 +109,10 @@ bool MayLoadAnother() {
 }
 }  // namespace
 
+const std::string& CompiledNote() { return Note; }
+
 void ExitMenu() {
+  Note.clear();
   for (;;) {
     DrawHeading(PanelNone, "CHOOSE LEVELFILE");
     WriteItem("1", "COMPILE, SAVE AND QUIT");
@@ -109,6 +131,8 @@ void ExitMenu() {
     if (answer == MenuRedraw) continue;
     switch (answer) {
       case 1:
+        // With problems the list comes first, and Esc goes back to this menu with nothing written.
+        if (!ConfirmCompile()) break;
         // The working file keeps the end routine that the compiled file holds.
         RebuildEndCode(State.Document);
         if (SaveOrReport() && CompileOrReport()) State.QuitRequested = true;

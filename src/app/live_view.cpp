@@ -41,6 +41,15 @@ void MeasureExtent(LiveView& view) {
 
 }  // namespace
 
+namespace {
+
+// The record's size; where its one byte cannot hold it, what it is over.
+std::string RecordSizeText(int bytes) {
+  return IntToStr(bytes) + " BYTES" + (bytes > MostRecordBytes ? " OVER " + IntToStr(MostRecordBytes) : "");
+}
+
+}  // namespace
+
 std::string LiveCaption(int n) {
   const LevelFileHeader& h = Header();
   const Level& lv = LevelAt(n);
@@ -49,7 +58,7 @@ std::string LiveCaption(int n) {
   if (category != LevelCategory::Singleplayer) caption += " " + IntToStr(NumberWithinCategory(h, n));
   if (lv.Name.Size() > 0) caption += "  " + lv.Name.Text();
   caption += "  " + IntToStr(lv.FieldWidth) + "X" + IntToStr(lv.FieldHeight);
-  caption += "  " + IntToStr(MeasureLevelRecordBytes(State.Document, n)) + " BYTES, " +
+  caption += "  " + RecordSizeText(MeasureLevelRecordBytes(State.Document, n)) + ", " +
              IntToStr(FreeMemory(MeasureCompiledData(State.Document))) + " FREE";
   return caption;
 }
@@ -67,6 +76,10 @@ void DrawLiveView(LiveView& view) {
   ClearSurface(surface);
   RenderLevel(State.Document, n, State.LiveHighlight, surface);
   view.Caption = LiveCaption(n);
+  const int bytes = MeasureLevelRecordBytes(State.Document, n);
+  const std::string size = RecordSizeText(bytes);
+  view.MarkFrom = bytes > MostRecordBytes ? int(view.Caption.rfind(size)) : 0;
+  view.MarkLength = bytes > MostRecordBytes ? int(size.size()) : 0;
   PreviewPaletteColours(view.Palette);
   MeasureExtent(view);
   view.Shown = true;

@@ -12,6 +12,8 @@
 #include "platform/files.h"
 #include "platform/terminal_device.h"
 #include "app/live_view.h"
+#include "console/menu.h"
+#include "editors/problems_list.h"
 
 int main(int argc, char** argv) {
   CommandLine line = ReadCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -37,6 +39,8 @@ int main(int argc, char** argv) {
   TerminationHook = SaveCopyOnSignal;
   LiveViewHook = DrawLiveView;
   IdleHook = TunnelixIdle;
+  MenuWaitHook = NoteProblems;
+  ProblemsKeyHook = OpenProblemsList;
   TerminalDevice device;
   SetDevice(&device);
   int code = RunTunnelix(line.FileName, line.Extension, device.Features().MultiplexerEscapeMs);

@@ -47,6 +47,11 @@ void WriteFarewell() {
   WriteLineEnd();
   WriteText("BYEBYE..");
   WriteLineEnd();
+  // What a compile wrote stays in the terminal with the farewell.
+  if (!CompiledNote().empty()) {
+    WriteText(CompiledNote());
+    WriteLineEnd();
+  }
   WriteLineEnd();
 }
 }  // namespace
@@ -64,7 +69,7 @@ int RunTunnelix(const std::string& fileName, const std::string& extension, int m
       ExitMenu();
     } while (!State.QuitRequested);
     WriteFarewell();
-    TheDevice().Close(1, 3);
+    TheDevice().Close(1, CompiledNote().empty() ? 3 : 4);
     return 0;
   } catch (const ProgramEnd& end) {
     TheDevice().Close(end.FirstRow, end.LastRow);

@@ -9,6 +9,8 @@
 #include <span>
 
 #include "cli/cli_common.h"
+#include "compiler/read_compiled.h"
+#include "compiler/ti86_file.h"
 #include "document/level_file.h"
 #include "document/state.h"
 #include "platform/files.h"
@@ -23,9 +25,9 @@ constexpr std::string_view MainHelp =
     "Check, compile, inspect and render Tunnelix level files (.LVL, format 53) with the editor's own code.\n"
     "\n"
     "Commands:\n"
-    "  check FILE.LVL                        list every problem of the file; exit 1 if there is one\n"
+    "  check FILE.LVL|FILE.86S               list every problem of the file; exit 1 if there is one\n"
     "  compile FILE.LVL [OUT.86S]            write the TI-86 file the editor's COMPILE writes\n"
-    "  info FILE.LVL [--json]                title, counts, game types, levels and compiled size\n"
+    "  info FILE.LVL|FILE.86S [--json]       title, counts, game types, levels and compiled size\n"
     "  render FILE.LVL LEVEL OUT.png [--highlight K] [--scale N]\n"
     "                                        the single-level preview picture\n"
     "  thumbs FILE.LVL N OUT.png [--scale S] the many-levels preview picture for shrink factor N\n"
@@ -40,16 +42,21 @@ constexpr std::string_view MainHelp =
     "Exit status: 0 success, 1 failure (or problems found by check), 2 wrong usage.\n";
 
 constexpr std::string_view CheckHelp =
-    "Usage: tunnelix-cli check FILE.LVL\n"
+    "Usage: tunnelix-cli check FILE.LVL|FILE.86S\n"
     "Load the file as the editor does and list, one line each, every problem that would make the\n"
-    "compiled game wrong or the editor refuse: level counts, game-type ranges, stored CompiledSize\n"
-    "values, the size of the level block, the end message, worms, flags, lap borders, balls and\n"
-    "walls outside the field, and values beyond the editor's limits.\n"
+    "compiled game wrong or the editor refuse, as the editor lists them (its F2): level counts,\n"
+    "game-type ranges, stored CompiledSize values, records over 255 bytes, the size of the level\n"
+    "block, the end message, worms, flags, lap borders, balls and walls outside the field, values\n"
+    "beyond the editor's limits, and on each level's picture: a worm, flag or ball in a wall, two\n"
+    "worms on one square, a level with no place where a worm fits.\n"
     "Each line reads FILE: header: ..., FILE: game type G (NAME): ..., FILE: level N: ... or\n"
     "FILE: level block: ...\n"
+    "A compiled file (.86S) is checked as a TI-86 variable file (signature, lengths, checksum, one\n"
+    "string), its level data read back, and the levels it holds checked the same way, numbered as\n"
+    "it holds them (levels skipped by the game types are not in it).\n"
     "\n"
     "Exit status: 0 and no output when nothing is wrong, 1 when something is (or the file does not\n"
-    "load), 2 wrong usage.\n";
+    "load, or is damaged), 2 wrong usage.\n";
 
 constexpr std::string_view CompileHelp =
     "Usage: tunnelix-cli compile FILE.LVL [OUT.86S] [--name NAME]\n"
@@ -61,10 +68,12 @@ constexpr std::string_view CompileHelp =
     "A level block of more than 3968 bytes is refused and nothing is written.\n";
 
 constexpr std::string_view InfoHelp =
-    "Usage: tunnelix-cli info FILE.LVL [--json]\n"
+    "Usage: tunnelix-cli info FILE.LVL|FILE.86S [--json]\n"
     "Show the title, description, level counts, the nine game-type ranges, each level's category,\n"
     "name, description and compiled record size, and the compiled length with its share of the\n"
     "calculator's 96000 bytes of user memory. Text is converted from code page 437 to UTF-8.\n"
+    "Of a compiled file (.86S): its variable's name, the string's size and the checksum (verified),\n"
+    "then the same facts of the levels its data holds; a damaged file is said, with exit status 1.\n"
     "\n"
     "  --json  the same as one JSON object\n";
 
@@ -264,34 +273,71 @@ bool ParseNumber(std::string_view text, long min, long max, long& value) {
   return true;
 }
 
-bool LoadDocument(const std::string& path, CliStreams& io) {
+namespace {
+
+// As much of an input as any document or compiled file can be; what follows only counts in its length.
+constexpr size_t MaxInput = 1 << 17;
+
+// The whole standard input, up to MaxInput; false when reading it failed.
+bool ReadStandardInput(CliStreams& io, std::string& bytes, uint64_t& length) {
+  char chunk[65536];
+  while (io.In.read(chunk, sizeof chunk) || io.In.gcount() > 0) {
+    size_t n = size_t(io.In.gcount());
+    if (bytes.size() < MaxInput) bytes.append(chunk, std::min(n, MaxInput - bytes.size()));
+    length += n;
+  }
+  return !io.In.bad();
+}
+
+bool EndsWith86S(std::string_view path) {
+  if (path.size() < 4 || path[path.size() - 4] != '.') return false;
+  std::string end(path.substr(path.size() - 3));
+  for (char& c : end) c = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  return end == "86S";
+}
+
+// A compiled file's bytes into the document: the container, then the level data.
+bool ReadCompiledInput(const std::string& path, const std::string& bytes, uint64_t length, CliStreams& io,
+                       CompiledInput& compiled) {
+  VariableFileReading file = ReadVariableFile(bytes);
+  std::string problem = length > bytes.size() ? "too large for a TI-86 variable file: " + std::to_string(length) + " bytes"
+                        : !file.Problem.empty() ? file.Problem
+                                                : ReadCompiledData(file.Data, State.Document);
+  if (!problem.empty()) {
+    FileError(ShownName(path), problem, io);
+    return false;
+  }
+  State.LoadedFileSize = uint32_t(length);
+  compiled = CompiledInput{true, file.Name, file.Checksum, file.Data.size()};
+  return true;
+}
+
+}  // namespace
+
+bool LoadDocument(const std::string& path, CliStreams& io, CompiledInput* compiled) {
   ResetState();
   LoadOutcome outcome;
   std::string image;
+  uint64_t length = 0;
   if (path == "-") {
-    // As from a file: bytes past the largest document only count in the length.
-    constexpr size_t MaxImage = sizeof(LevelFileHeader) + sizeof(Level) * MaxLevels;
-    uint64_t length = 0;
-    char chunk[65536];
-    while (io.In.read(chunk, sizeof chunk) || io.In.gcount() > 0) {
-      size_t n = size_t(io.In.gcount());
-      if (image.size() < MaxImage) image.append(chunk, std::min(n, MaxImage - image.size()));
-      length += n;
-    }
-    if (io.In.bad()) {
+    if (!ReadStandardInput(io, image, length)) {
       outcome.Result = LoadResult::ReadFailed;
+    } else if (compiled && LooksLikeVariableFile(image)) {
+      return ReadCompiledInput(path, image, length, io, *compiled);
     } else {
       outcome = LoadLevelBytes(BytesOf(image), State.Document);
       if (outcome.Result == LoadResult::Ok) State.LoadedFileSize = length > UINT32_MAX ? UINT32_MAX : uint32_t(length);
     }
   } else {
+    int readError = 0;
+    if (compiled && ReadFilePrefix(path, MaxInput, image, length, readError) == 0 && readError == 0 &&
+        (EndsWith86S(path) || LooksLikeVariableFile(image)))
+      return ReadCompiledInput(path, image, length, io, *compiled);
+    image.clear();
     outcome = LoadLevelFileFrom(path, State.Document, State.LoadedFileSize);
     // Only for the report: the counts that do not add up, or the signature of the previous format.
-    if (outcome.Result != LoadResult::Ok && outcome.Result != LoadResult::OpenFailed) {
-      uint64_t length = 0;
-      int readError = 0;
+    if (outcome.Result != LoadResult::Ok && outcome.Result != LoadResult::OpenFailed)
       ReadFilePrefix(path, sizeof(LevelFileHeader), image, length, readError);
-    }
   }
   if (outcome.Result == LoadResult::Ok) return true;
   FileError(ShownName(path), LoadFailureText(outcome, BytesOf(image)), io);

@@ -34,9 +34,19 @@ std::string ShownName(std::string_view path, bool output = false);
 // A whole decimal number within [min, max].
 bool ParseNumber(std::string_view text, long min, long max, long& value);
 
+// What info and check learn of a compiled file besides the document its level data holds.
+struct CompiledInput {
+  bool Compiled = false;  // the input was a TI-86 variable file
+  std::string Name;       // its variable's name
+  uint16_t Checksum = 0;  // as stored, and verified
+  size_t StringBytes = 0;
+};
+
 // Puts the program state back to its start and loads the file (or standard input for "-") into the
 // document, as the editor loads it. A failure is reported with the editor's words; returns false.
-bool LoadDocument(const std::string& path, CliStreams& io);
+// With `compiled`, a TI-86 variable file (a name ending in .86S, or bytes beginning "**TI86**") is
+// read too: its document read back from its level data, what is wrong with a damaged one reported.
+bool LoadDocument(const std::string& path, CliStreams& io, CompiledInput* compiled = nullptr);
 
 // Writes the bytes to the file atomically, or to standard output for "-" (never to a terminal), but
 // never over the input file, be either a path or a standard stream. `target` says whether the user

@@ -22,6 +22,7 @@ struct LevelFacts {
 };
 
 struct Facts {
+  CompiledInput Compiled;  // the input's own facts, where it was a compiled file
   int CompiledLength;
   std::vector<GameTypeFacts> GameTypes;  // 1..9 at 0..8
   std::vector<LevelFacts> Levels;
@@ -76,9 +77,23 @@ std::string RightAligned(long v, size_t width) {
   return s.size() < width ? std::string(width - s.size(), ' ') + s : s;
 }
 
+std::string HexWord(int v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%04X", unsigned(v));
+  return buf;
+}
+
 void WriteText(const std::string& shown, const Facts& f, std::ostream& out) {
   const LevelFileHeader& h = Header();
-  out << "File:          " << shown << " (" << State.LoadedFileSize << " bytes, format " << int(h.FileVersion) << ")\n";
+  if (f.Compiled.Compiled) {
+    out << "File:          " << shown << " (" << State.LoadedFileSize << " bytes, a TI-86 variable file)\n";
+    out << "Variable:      " << Cp437ToUtf8(f.Compiled.Name) << ", a string of " << f.Compiled.StringBytes
+        << " bytes\n";
+    out << "Checksum:      " << HexWord(f.Compiled.Checksum) << ", verified\n";
+  } else {
+    out << "File:          " << shown << " (" << State.LoadedFileSize << " bytes, format " << int(h.FileVersion)
+        << ")\n";
+  }
   out << "Title:         " << Cp437ToUtf8(h.Title.Text()) << "\n";
   out << "Description:   " << Cp437ToUtf8(h.Description.Text()) << "\n";
   out << "Hiscore name:  " << Cp437ToUtf8(Text(h.HiscoreName, 3)) << "\n";
@@ -128,7 +143,13 @@ void WriteJson(const std::string& input, const Facts& f, std::ostream& out) {
   out << "{\n";
   out << "  \"file\": " << (input == "-" ? "null" : JsonString(input)) << ",\n";
   out << "  \"fileSize\": " << State.LoadedFileSize << ",\n";
-  out << "  \"fileVersion\": " << int(h.FileVersion) << ",\n";
+  if (f.Compiled.Compiled) {
+    out << "  \"fileVersion\": null,\n";
+    out << "  \"variable\": {\"name\": " << Json(f.Compiled.Name) << ", \"stringLength\": " << f.Compiled.StringBytes
+        << ", \"checksum\": " << f.Compiled.Checksum << ", \"checksumVerified\": true},\n";
+  } else {
+    out << "  \"fileVersion\": " << int(h.FileVersion) << ",\n";
+  }
   out << "  \"title\": " << Json(h.Title.Text()) << ",\n";
   out << "  \"description\": " << Json(h.Description.Text()) << ",\n";
   out << "  \"hiscoreName\": " << Json(Text(h.HiscoreName, 3)) << ",\n";
@@ -176,8 +197,10 @@ int InfoCommand(const std::vector<std::string>& args, CliStreams& io) {
   if (a.Positional.empty()) return UsageError("info", "missing FILE.LVL", io);
   if (a.Positional.size() > 1) return UsageError("info", "too many arguments", io);
   const std::string& input = a.Positional[0];
-  if (!LoadDocument(input, io)) return ExitFailure;
+  CompiledInput compiled;
+  if (!LoadDocument(input, io, &compiled)) return ExitFailure;
   Facts f = Gather(State.Document);
+  f.Compiled = compiled;
   if (a.Options.count("--json"))
     WriteJson(input, f, io.Out);
   else

@@ -199,6 +199,7 @@ int MeasureLevelBlock(const LevelFile& doc) { return BuildLevelBlock(doc, PlanRe
 
 int MeasureCompiledData(const LevelFile& doc) {
   std::string data;
+  data.reserve(1 << 16);  // more than the largest document compiles to: written without moving
   WriteCompiledData(doc, data);
   return int(data.size()) + DataSectionExtra;
 }

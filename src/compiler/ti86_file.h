@@ -22,3 +22,18 @@ CompileOutcome BuildVariableFile(const LevelFile& doc, std::string_view fileName
 // Writes fileName + ".86S" atomically, replacing whatever is under that name (a link is not
 // followed); nothing is written on a refusal.
 CompileOutcome CompileLevelFile(const LevelFile& doc, std::string_view fileName);
+
+// Whether the bytes begin as a TI-86 variable file does ("**TI86**").
+bool LooksLikeVariableFile(std::string_view bytes);
+
+// A variable file read back: its one string variable, or what is wrong with the file.
+struct VariableFileReading {
+  std::string Problem;  // empty when the file is sound: "bad checksum: ...", "cut short: ..."
+  std::string Name;     // the variable's name, its 0x00 padding taken off
+  std::string Data;     // the string's bytes
+  uint16_t Checksum = 0;
+};
+// Checks the container as BuildVariableFile writes it: the signature, the lengths (of the data
+// section, the variable and the string, each against the others and the file's size), one string
+// variable, and the checksum.
+VariableFileReading ReadVariableFile(std::string_view bytes);

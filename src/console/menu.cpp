@@ -12,6 +12,9 @@
 #include "document/state.h"
 #include "platform/device.h"
 
+void (*MenuWaitHook)() = nullptr;
+bool (*ProblemsKeyHook)() = nullptr;
+
 namespace {
 
 // The marker is drawn cell by cell, not through the marker column's area, so that writing on the
@@ -131,6 +134,7 @@ void MoveToMenuItem(int k, int count, int columns) {
 
 uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_t offers) {
   CommitChange(ChangeName());  // the action the last answer began is complete
+  if (MenuWaitHook) MenuWaitHook();
   const int lastReachable = count < columns * MenuRows ? count : columns * MenuRows;
   auto place = [&](int k) { return PlaceOf(k, count, columns); };
   Marker marker;
@@ -180,6 +184,9 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
       case KeyLeft: ScrollSideList(State.SideList, -1); break;
       case KeyRight: ScrollSideList(State.SideList, +1); break;
       case KeyF1: PressHelp(help, helpTopic, count, offers); break;
+      case KeyF2:
+        if (ProblemsKeyHook && ProblemsKeyHook()) return answer(MenuRedraw);
+        break;
       case KeyAltU:
       case KeyAltE:
         if (WalkHistory(scan == KeyAltU)) return answer(MenuRedraw, true);

@@ -21,5 +21,12 @@ constexpr int MenuColumnWidth = 20;
 // it waits, Ctrl-_ or Alt-U undoes the last change and Ctrl-R or Alt-E redoes it (MenuRedraw when
 // they did), and a second H or F1 shows the key reference in the help box.
 uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns = 1, uint8_t offers = OffersItemsOnly);
+
+// Set by the program (none: the menu goes without): called before a menu waits for its keys, to
+// bring the bottom row's problem count up to date.
+extern void (*MenuWaitHook)();
+// Set by the program: what F2 opens (the problems list). True when it opened a screen, after which
+// the menu answers MenuRedraw; false when it closed, leaving the menu as it was.
+extern bool (*ProblemsKeyHook)();
 // Puts the cursor, in the MenuArea, where item k of such a menu of `count` items starts.
 void MoveToMenuItem(int k, int count, int columns);

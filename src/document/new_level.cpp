@@ -17,8 +17,9 @@ std::string TwoDigitName(int n) {
   return s;
 }
 
-void SetCreationValues(Level& level, LevelCategory category, int n) {
-  const LevelFileHeader& h = Header();
+void SetCreationValues(Level& level, LevelCategory category, int n) { SetCreationValues(level, Header(), category, n); }
+
+void SetCreationValues(Level& level, const LevelFileHeader& h, LevelCategory category, int n) {
   level.Growth = 15;
   level.StartLength = 15;
   level.SpriteSize = 0;

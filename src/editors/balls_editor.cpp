@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "compiler/derived_fields.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/menu.h"
@@ -70,6 +71,7 @@ void EditBalls() {
   Level& level = CurrentLevelRecord();
   for (;;) {
     if (!LevelStillShown(n)) return;
+    if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, n);  // the size follows the balls
     const int count = BallsIn(level) + FirstBallItem - 1;
     const int columns = count > MenuRows ? 2 : 1;
     DrawHeading(PanelBalls, "EDIT BALLS IN LEVEL #" + IntToStr(n));

@@ -16,6 +16,7 @@
 #include "editors/level_settings_editor.h"
 #include "editors/object_operations.h"
 #include "editors/objects_editor.h"
+#include "editors/problems_list.h"
 #include "editors/sprite_editor.h"
 #include "editors/worms_editor.h"
 #include "preview/preview_screens.h"
@@ -85,7 +86,7 @@ void LevelEditor() {
     DrawHeading(PanelLevelFacts, "EDIT LEVEL #" + IntToStr(n));
     ShowLiveLevel(n);
     WriteLevelItems(level, single);
-    switch (ChooseMenuItem(9, HelpNone, 1, OffersMap)) {
+    switch (ChooseMenuItemOf(ProblemScreen::Level, n, 0, 9, HelpNone, OffersMap)) {
       case 1:
         level.Description.Set(PromptText("ENTER DESCRIPTION FOR THIS LEVEL",
                                          "THIS WON'T BE DISPLAYED DURING THE GAME,IT'S JUST TO MAKE EDITING EASIER",

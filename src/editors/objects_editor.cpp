@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "compiler/derived_fields.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/menu.h"
@@ -14,6 +15,7 @@
 #include "document/state.h"
 #include "editors/level_operations.h"
 #include "editors/object_operations.h"
+#include "editors/problems_list.h"
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
 
@@ -146,10 +148,11 @@ void EditObject(int k) {
   for (;;) {
     // Undone: the objects list shows what there is.
     if (!LevelStillShown(n) || k > ObjectsIn(level) || (State.HistoryRedraw && ObjectsIn(level) != listed)) return;
+    if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, n);  // the size follows the objects
     DrawHeading(PanelObjects, "EDIT OBJECT #" + IntToStr(k) + " IN LEVEL " + IntToStr(n));
     ShowLiveLevel(n, int16_t(k));  // the object on top, as its preview shows it
     WriteObjectItems(o, o.Type);
-    switch (ChooseMenuItem(o.Type != ObjNone ? 7 : 1, HelpObjects, 1, OffersMap)) {
+    switch (ChooseMenuItemOf(ProblemScreen::Object, n, k, o.Type != ObjNone ? 7 : 1, HelpObjects, OffersMap)) {
       case 1: SetObjectType(level, k, PromptObjectType()); break;
       case 2: EditBegin(level, o); break;
       case 3: PlaceObject(k, BeginPoint); break;
@@ -167,6 +170,7 @@ void EditObjects() {
   Level& level = CurrentLevelRecord();
   for (;;) {
     if (!LevelStillShown(State.CurrentLevel)) return;
+    if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, State.CurrentLevel);
     DrawHeading(PanelObjects, "EDIT LEVEL OBJECTS");
     ShowLiveLevel(State.CurrentLevel);
     WriteListItems(level);

@@ -2,6 +2,7 @@
 #include "editors/sprite_editor.h"
 
 #include "console/colours.h"
+#include "compiler/derived_fields.h"
 #include "console/console.h"
 #include "console/frame.h"
 #include "console/menu.h"
@@ -42,6 +43,7 @@ void SpriteEditor() {
   Level& level = CurrentLevelRecord();
   for (;;) {
     if (!LevelStillShown(State.CurrentLevel)) return;
+    if (!State.HistoryRedraw) RefreshLevelDerivedFields(State.Document, State.CurrentLevel);  // the size follows the sprite
     DrawHeading(PanelNone, "EDIT SPRITE");
     ShowLiveLevel(State.CurrentLevel);
     WriteSpriteItems(level);

@@ -68,6 +68,9 @@ struct LiveView {
   uint8_t Pixels[GraphicsWidth * GraphicsHeight] = {};
   PaletteEntry Palette[256] = {};
   std::string Caption;
+  // The part of the caption shown in the hint colour, as a prompt shows what is past its limit
+  // (a record's size over its one byte); MarkLength 0: none.
+  int MarkFrom = 0, MarkLength = 0;
   std::string Source;  // what the hook made the picture from, so that it can tell when nothing changed
 };
 

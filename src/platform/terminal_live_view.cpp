@@ -101,4 +101,9 @@ void PutLiveView(TermGrid& grid, const LiveView& view, const GraphicsGeometry& g
         grid.At(x, y) = TermCell{UnderImage, black, black};
   }
   PutStatusLine(grid, g, view.Caption, depth);
+  // The marked part in dark grey (8), the colour of the text screen's hints.
+  if (g.StatusRow < 0 || g.StatusRow >= grid.Height) return;
+  const uint32_t hint = TerminalColour(StandardTextPalette[8], depth);
+  for (int x = g.Column + view.MarkFrom; x < g.Column + view.MarkFrom + view.MarkLength && x < grid.Width; ++x)
+    if (x >= 0) grid.At(x, g.StatusRow).Fg = hint;
 }

@@ -12,6 +12,7 @@
 #include "document/limits.h"
 #include "document/state.h"
 #include "platform/device.h"
+#include "preview/picture_checks.h"
 #include "preview/placement.h"
 #include "preview/renderer.h"
 #include "preview/surface.h"
@@ -19,9 +20,6 @@
 namespace {
 
 constexpr int BlinkMs = 10;
-// Pixels with an index up to this are no wall: grid, centre lines, worm markers, the horizontal lap
-// border and their marked variants.
-constexpr uint8_t HighestFree = 17;
 constexpr uint8_t FreeSpaceMark = 29;
 
 // Where the pointer was on the previous pass; the first pass starts the trail where the pointer is.
@@ -46,17 +44,14 @@ void MousePass(Trail& trail) {
 
 // Every place where a square the size of the worm sprite touches no wall gets a mark.
 void FreeSpaceOverlay() {
+  // A mark never lies under a square tried after it, so marking as the scan goes changes nothing of it.
   const Level& lv = CurrentLevelRecord();
-  int s = SpriteSizeInUse(lv, Header()) - 1;
+  const int s = SpriteSizeInUse(lv, Header());
+  const ValueRange x = FreeSpaceCorners(lv.FieldWidth), y = FreeSpaceCorners(lv.FieldHeight);
   Surface screen = ScreenSurface();
-  for (int i = 2; i <= lv.FieldWidth - 4; ++i) {
-    for (int j = 2; j <= lv.FieldHeight - 4; ++j) {
-      bool free = true;
-      for (int a = i; a <= i + s && free; ++a)
-        for (int b = j; b <= j + s && free; ++b) free = GetPixel(int16_t(a), int16_t(b), screen) <= HighestFree;
-      if (free) PutPixel(int16_t(i), int16_t(j), FreeSpaceMark, screen);
-    }
-  }
+  for (int i = x.Low; i <= x.High; ++i)
+    for (int j = y.Low; j <= y.High; ++j)
+      if (FitsAt(screen, i, j, s)) PutPixel(int16_t(i), int16_t(j), FreeSpaceMark, screen);
 }
 
 bool ClosesPreview(int key) {

@@ -184,7 +184,8 @@ TEST_F(ExitMenuTest, DataTooLargeIsReportedAndNothingQuits) {
     LevelAt(n).ObjectCount = 40;
     for (int k = 1; k <= 40; ++k) LevelAt(n).Objects[k] = LevelObject{ObjBar, 1, 1, 5, 5};
   }
-  device.Type("1x5");
+  // The problems come first (the block, and the sizes never stored); compiled anyway, it is refused.
+  device.Type("1\rx5");
   ExitMenu();
   EXPECT_FALSE(State.QuitRequested);
   EXPECT_FALSE(std::filesystem::exists("WORK.86S"));

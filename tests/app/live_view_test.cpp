@@ -133,6 +133,26 @@ TEST_F(LiveViewTest, TheCaptionNamesTheLevelItsSizeAndTheMemoryLeft) {
   EXPECT_EQ(std::memcmp(&before, &State.Document, sizeof before), 0);
 }
 
+// A record the one-byte size cannot hold: the caption says so, and marks it for the hint colour.
+TEST_F(LiveViewTest, ARecordOver255BytesIsMarkedInTheCaption) {
+  MakeDocument(0, 0, 0, 1);
+  Level& ctf = LevelAt(1);
+  ctf.Name.Set("01");
+  for (int k = 1; k <= 55; ++k) SetObject(ctf, k, ObjLine, 10, 10, 20, 20);
+  ASSERT_EQ(MeasureLevelRecordBytes(State.Document, 1), 303);
+  ShowLiveLevel(1);
+  DrawLiveView(*view);
+  const std::string size = "303 BYTES OVER 255";
+  ASSERT_NE(view->Caption.find("  " + size + ", "), std::string::npos) << view->Caption;
+  EXPECT_EQ(view->Caption.substr(size_t(view->MarkFrom), size_t(view->MarkLength)), size);
+  // 255 bytes fit: nothing is marked.
+  ctf.ObjectCount = 55 - 10;
+  ASSERT_EQ(MeasureLevelRecordBytes(State.Document, 1), 253);
+  DrawLiveView(*view);
+  EXPECT_EQ(view->Caption.find("OVER"), std::string::npos) << view->Caption;
+  EXPECT_EQ(view->MarkLength, 0);
+}
+
 // --- as a terminal shows it ---
 
 struct Shown {

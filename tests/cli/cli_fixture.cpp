@@ -7,29 +7,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "compiler/derived_fields.h"
+#include "tests/support/crafted_documents.h"
 #include "document/level_file.h"
 #include "tests/support/documents.h"
 
 CliTest::CliTest() { ResetState(); }
 
-void CliTest::MakePack(int s, int m, int r, int k) {
-  MakeDocument(s, m, r, k);
-  LevelFileHeader& h = Header();
-  auto range = [&](int g, int count) {
-    h.GameFirst[g] = count > 0 ? 1 : 0;
-    h.GameLast[g] = uint8_t(count);
-  };
-  range(1, s);
-  for (int g = 2; g <= 7; ++g) range(g, m);
-  range(8, r);
-  range(9, k);
-  RefreshSizes();
-}
+void CliTest::MakePack(int s, int m, int r, int k) { ::MakePack(s, m, r, k); }
 
-void CliTest::RefreshSizes() {
-  for (int n = 1; n <= Header().LevelCount; ++n) RefreshLevelDerivedFields(State.Document, n);
-}
+void CliTest::RefreshSizes() { ::RefreshSizes(); }
 
 std::string CliTest::Save(const std::string& name) const {
   std::string path = Dir + "/" + name;

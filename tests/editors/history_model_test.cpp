@@ -73,7 +73,7 @@ struct ModelRun {
     if (failure.empty()) failure = what + " at key " + std::to_string(lastPosition) + " on " + Screen(device).trimmed(2, 1, 40);
   }
 
-  std::string Message() const { return Screen(device).trimmed(25, 17, 72); }
+  std::string Message() const { return StatusMessage(Screen(device)); }
 
   void AtMenuWait() {
     const size_t position = keys.size() - device.KeysLeft();

@@ -11,6 +11,7 @@
 #include "editors/ball_operations.h"
 #include "editors/object_operations.h"
 #include "editors/objects_editor.h"
+#include "tests/support/crafted_documents.h"
 #include "tests/support/documents.h"
 
 namespace {
@@ -258,6 +259,7 @@ TEST_F(ObjectsScreen, PlaceAndViewAsk) {
 
 TEST_F(ObjectsScreen, AFullLevel) {
   for (int k = 1; k <= MaxObjects; ++k) SetObject(level(), k, ObjLine, k, 0, 0, 0);
+  RefreshSizes();  // as the level editor leaves them, and the objects editor keeps them
   const LevelFile before = State.Document;
   RunList("34");
   Screen s = screen();

@@ -11,6 +11,7 @@
 #include "editors/defaults_editor.h"
 #include "editors/sprite_editor.h"
 #include "editors/sprite_rows.h"
+#include "tests/support/crafted_documents.h"
 #include "tests/support/documents.h"
 
 namespace {
@@ -128,6 +129,7 @@ TEST_F(SpriteScreen, RowsShownAndTyped) {
 
 TEST_F(SpriteScreen, SpaceAndMissingItemsChangeNothing) {
   level().SpriteSize = 3;
+  RefreshSizes();  // as the level editor leaves them, and the sprite editor keeps them
   const LevelFile before = State.Document;
   RunKeys(" 5 9");
   EXPECT_FALSE(AnyPromptShown());

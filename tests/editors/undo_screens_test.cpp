@@ -10,6 +10,7 @@
 #include "editor_screens.h"
 #include "editors/levels_list_editor.h"
 #include "levels_fixture.h"
+#include "tests/support/crafted_documents.h"
 #include "tests/support/documents.h"
 
 namespace {
@@ -24,6 +25,7 @@ struct UndoScreens : EditorScreenTest {
     SetObject(LevelAt(1), 1, ObjLine, 10, 10, 40, 20);
     SetObject(LevelAt(1), 2, ObjBar, 50, 10, 60, 20);
     SetObject(LevelAt(1), 3, ObjCircle, 70, 30, 5, 0);
+    RefreshSizes();  // as the level editor keeps them: no problem count beside the messages
     State.FileName.Set("PACK");
     State.LoadedFileSize = 1177;
     ResetHistory();
@@ -36,7 +38,7 @@ struct UndoScreens : EditorScreenTest {
     return path;
   }
   Screen last() const { return lastShown(); }
-  std::string Message() const { return last().trimmed(25, 17, 72); }
+  std::string Message() const { return StatusMessage(last()); }
 };
 
 // A CREATE with the level it made is one change: undone in the level editor of that level, the

@@ -166,11 +166,12 @@ TEST_F(BallsScreen, TwentyBallsStillFitOneColumn) {
 TEST_F(BallsScreen, ThirtyTwoBallsInTwoColumnsAndNoMore) {
   // What the screen shows besides the menu area, with no balls drawn.
   RunKeys("");
+  // The bottom row's free columns are the menus' own (the problem count), not the editor's.
   auto outsideMenuArea = [](const Screen& s) {
     std::string cells;
     for (int row = 1; row <= TextRows; ++row)
       for (int column = 1; column <= TextColumns; ++column)
-        if (row < 3 || column > 40) cells += char(s.ch(column, row)), cells += char(s.fg(column, row) + 16 * s.bg(column, row));
+        if ((row < 3 || column > 40) && !(row == TextRows && column < 74)) cells += char(s.ch(column, row)), cells += char(s.fg(column, row) + 16 * s.bg(column, row));
     return cells;
   };
   const std::string untouched = outsideMenuArea(screen());

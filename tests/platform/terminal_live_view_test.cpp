@@ -127,6 +127,28 @@ TEST(LiveView, TheTextScreensCellsAreTheSameWithTheViewBesideOrBelowIt) {
   }
 }
 
+// The caption's marked part in the text screen's hint colour (dark grey), the rest in its grey.
+TEST(LiveView, TheCaptionsMarkedPartIsInTheHintColour) {
+  ScriptedDevice d;
+  FillDevice(d);
+  d.Live.Caption = "LEVEL 1 CTF 1  01  128X57  303 BYTES OVER 255, 95000 FREE";
+  d.Live.MarkFrom = 27;
+  d.Live.MarkLength = 18;
+  const WindowMetrics window{160, 25};
+  LiveLayout l = LiveLayoutFor(GraphicsMeans::Blocks, window);
+  GraphicsGeometry g = LiveViewGeometry(GraphicsMeans::Blocks, window, l, d.Live.Width, d.Live.Height);
+  TermGrid grid = ComposeTextScreen(d, window.Columns, window.Rows, ColourDepth::TrueColour, l.TextColumn, l.TextRow);
+  PutLiveView(grid, d.Live, g, ColourDepth::TrueColour);
+  const uint32_t grey = TerminalColour(StandardTextPalette[7], ColourDepth::TrueColour);
+  const uint32_t hint = TerminalColour(StandardTextPalette[8], ColourDepth::TrueColour);
+  std::string colours;
+  for (int x = g.Column; x < g.Column + int(d.Live.Caption.size()); ++x) {
+    const uint32_t fg = grid.At(x, g.StatusRow).Fg;
+    colours += fg == hint ? 'h' : fg == grey ? '-' : '?';
+  }
+  EXPECT_EQ(colours, std::string(27, '-') + std::string(18, 'h') + std::string(d.Live.Caption.size() - 45, '-'));
+}
+
 // Writing over a sixel image, or erasing under it, takes it away (xterm): the cells under the image
 // are never in an erase, and a change beside them is drawn without touching them.
 TEST(LiveView, NoEraseReachesTheCellsUnderAnImage) {

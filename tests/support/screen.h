@@ -35,6 +35,17 @@ struct Screen {
   uint8_t ch(int column, int row) const { return cell(column, row).Char; }
 };
 
+// The message of the bottom row (columns 17-72), without the problem count that stands right of it.
+inline std::string StatusMessage(const Screen& s) {
+  std::string row = s.trimmed(25, 17, 72);
+  if (row.ends_with("  F2")) {
+    const size_t gap = row.rfind("  ", row.size() - 5);  // before "2 PROBLEMS"
+    row = gap == std::string::npos ? "" : row.substr(0, gap);
+    row.erase(row.find_last_not_of(' ') + 1);
+  }
+  return row;
+}
+
 // The rows top..bottom of columns left..right, trailing spaces trimmed, compared with `expected` (one
 // string per row) in one assertion; a failure prints both areas whole, row by row.
 testing::AssertionResult AreaShows(const Screen& screen, int left, int top, int right, int bottom,
