@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test: unit, screen, end-to-end, a short
-# fuzzing run, and the benchmarks once each (figures only, never a pass/fail on time).
+# Builds everything with warnings as errors and runs every test: unit, screen, end-to-end (once as
+# built, once under AddressSanitizer and UBSan), a short fuzzing run, and the benchmarks once each
+# (figures only, never a pass/fail on time).
 set -euo pipefail
 cd "$(dirname "$0")"
 . scripts/deps.sh
@@ -11,6 +12,11 @@ jobs=$(nproc)
 
 cmake -S . -B build/test -G Ninja -DTUNNELIX_WERROR=ON -DTUNNELIX_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build/test -j "$jobs"
+
+# The whole test suite once more under AddressSanitizer and UBSan, the programs it drives included:
+# any report ends the program that made it, and so fails its test.
+cmake -S . -B build/sanitize -G Ninja -DTUNNELIX_WERROR=ON -DTUNNELIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/sanitize -j "$jobs"
 
 cmake -S . -B build/fuzz -G Ninja -DTUNNELIX_FUZZ=ON -DTUNNELIX_TESTS=OFF -DTUNNELIX_WERROR=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -34,4 +40,6 @@ for bench in build/test/bench/bench_*; do
   "$bench" --benchmark_min_time=0.05 >"$bench.log" 2>&1 || { tail -20 "$bench.log"; echo "benchmark $bench failed"; exit 1; }
 done
 
-cd build/test && ctest --output-on-failure -j "$jobs"
+(cd build/test && ctest --output-on-failure -j "$jobs")
+echo "the tests under the sanitizers"
+(cd build/sanitize && ctest --output-on-failure -j "$jobs")

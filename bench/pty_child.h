@@ -62,12 +62,16 @@ struct PtyChild {
   std::string Output;
   int64_t LastByteMs = 0;  // when Drain last read something
 
-  // Reads what comes until nothing has come for `quietMs`; returns the bytes read.
-  size_t Drain(int quietMs) {
+  // Reads what comes until nothing has come for `quietMs` (and at most `mostMs` in all); returns the
+  // bytes read. Every device attributes request is answered, as a terminal answers each of the
+  // probe's bursts.
+  size_t Drain(int quietMs, int mostMs = 60000) {
     size_t bytes = 0;
-    LastByteMs = NowMs();
-    while (NowMs() - LastByteMs < quietMs) {
+    const int64_t start = NowMs();
+    LastByteMs = start;
+    while (NowMs() - LastByteMs < quietMs && NowMs() - start < mostMs) {
       long n = ReadFromChild(Master, 5, Output, Probe);
+      Probe.Sent = false;
       if (n < 0) break;
       if (n == 0) continue;
       bytes += size_t(n);

@@ -37,6 +37,14 @@ std::string PromptFileName(std::string_view caption, std::string_view hint) {
   }
 }
 
+// What a run killed in the middle of a write (kill -9, a power cut) left of the files it writes
+// beside the working file: their temporary files.
+void RemoveStaleTemporaryFilesOfWorkingFile() {
+  RemoveStaleTemporaryFiles(WorkingFileName());
+  RemoveStaleTemporaryFiles(RescueCopyPath());
+  RemoveStaleTemporaryFiles(State.FileName.Text() + ".86S");
+}
+
 // The open document's name and extension, to go back to when another file cannot be opened.
 struct OpenName {
   std::string Name, Extension;
@@ -114,10 +122,12 @@ Opening OfferRescueCopy(const OpenName& previous, OpenedFrom from, bool& deleteC
 Opening OpenChosenFile(const OpenName& previous, OpenedFrom from) {
   bool deleteCopy = false;
   const Opening rescue = OfferRescueCopy(previous, from, deleteCopy);
+  if (rescue == Opening::Loaded) RemoveStaleTemporaryFilesOfWorkingFile();
   if (rescue != Opening::Failed) return rescue;
   LoadOutcome outcome = LoadLevelFile();
   if (outcome.Result == LoadResult::Ok) {
     if (deleteCopy) RemoveRescueCopy();
+    RemoveStaleTemporaryFilesOfWorkingFile();
     return Opening::Loaded;
   }
   int lines = WriteLoadReport(outcome);

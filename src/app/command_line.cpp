@@ -5,6 +5,7 @@
 
 #include "app/file_names.h"
 #include "document/level_file.h"
+#include "platform/files.h"
 #include "version.h"
 
 namespace {
@@ -43,9 +44,9 @@ std::string TunnelixHelp() {
          "  ESCDELAY=MS                           how long a lone Esc is waited for (25 ms by default)\n"
          "  TUNNELIX_GRAPHICS=kitty|sixel|blocks  how the graphics screens are shown\n"
          "\n"
-         "A moment after each change, and when a signal ends the program (Ctrl-C, a closed window,\n"
-         "kill), the open document is written to the rescue copy NAME.SAV beside the working file,\n"
-         "which stays as it was; SAVE and QUIT remove it, and opening NAME.LVL offers it back.\n"
+         "A moment after each change, and when a signal or a crash ends the program (Ctrl-C, a closed\n"
+         "window, kill), the open document is written to the rescue copy NAME.SAV beside the working\n"
+         "file, which stays as it was; SAVE and QUIT remove it, and opening NAME.LVL offers it back.\n"
          "Exit status: 0; the I/O error number after a failed save or compile; 2 wrong usage.\n";
 }
 
@@ -68,7 +69,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
       unknown = word;
     }
   }
-  if (!unknown.empty()) return Refused("unknown option '" + unknown + "'");
+  // The arguments are quoted as printable names: a control byte never reaches the terminal raw.
+  if (!unknown.empty()) return Refused("unknown option '" + PrintableName(unknown) + "'");
   if (names.size() > 1) return Refused("only one level file can be opened");
   CommandLine line;
   if (names.empty()) return line;
@@ -81,10 +83,10 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args) {
     if (extension == LevelFileExtension) extension.clear();
   }
   if (name.find('/') != std::string::npos)
-    return Refused("'" + names[0] + "': the level files are those of the current folder; change to its " +
-                   "folder first");
+    return Refused("'" + PrintableName(names[0]) +
+                   "': the level files are those of the current folder; change to its folder first");
   if (!IsAllowedFileName(name))
-    return Refused("'" + names[0] + "' is not a level file of this folder: NAME or NAME.LVL, NAME " +
+    return Refused("'" + PrintableName(names[0]) + "' is not a level file of this folder: NAME or NAME.LVL, NAME " +
                    NameRule());
   line.FileName = name;
   line.Extension = extension;

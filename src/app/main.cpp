@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   IgnoreWriteSignals();
-  TerminationHook = SaveCopyOnSignal;
+  RescueCopyHook = KeepRescueCopyOfDocument;
   LiveViewHook = DrawLiveView;
   IdleHook = TunnelixIdle;
   MenuWaitHook = NoteProblems;

@@ -13,6 +13,7 @@
 #include "editors/main_menu.h"
 #include "platform/device.h"
 #include "platform/files.h"
+#include "platform/rescue_copy.h"
 #include "version.h"
 
 namespace {
@@ -77,13 +78,11 @@ int RunTunnelix(const std::string& fileName, const std::string& extension, int m
   }
 }
 
-std::string SaveCopyOnSignal(int) {
+void KeepRescueCopyOfDocument() {
   // LoadedFileSize is set only by a successful load: before that there is nothing of the user's.
-  if (State.LoadedFileSize == 0) return "";
-  std::string path = RescueCopyPath();
-  int error = SaveRescueCopy(State.Document);
-  std::string shown = PrintableName(path);
-  if (error != 0)
-    return "tunnelix: could not write the open document to " + shown + " (error " + std::to_string(error) + ")";
-  return "tunnelix: the open document was written to " + shown;
+  if (State.LoadedFileSize == 0) {
+    KeepRescueCopy({}, {});
+    return;
+  }
+  KeepRescueCopy(RescueCopyPath(), LevelFileImage(State.Document));
 }

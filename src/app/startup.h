@@ -12,5 +12,6 @@ constexpr int SlowEscapeMs = 100;
 constexpr std::string_view SlowEscapeNote = "- GOES BACK AT ONCE; QUICK ESC: set -sg escape-time 10";
 constexpr int SlowEscapeNoteMs = 20000;  // longer than a message of what was done: it is read, then acted on
 
-// Set as TerminationHook: writes the open document to FileName + ".SAV" and says where it went.
-std::string SaveCopyOnSignal(int signal);
+// Set as RescueCopyHook: hands the open document, to be written to FileName + ".SAV" should a
+// signal end the program, to the rescue copy; nothing before a file is open.
+void KeepRescueCopyOfDocument();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -261,6 +262,14 @@ int FileError(std::string_view path, std::string_view message, CliStreams& io) {
   return ExitFailure;
 }
 
+int StandardOutputFailed(CliStreams& io) {
+  if (errno == EPIPE && io.OutFd >= 0) {
+    signal(SIGPIPE, SIG_DFL);
+    raise(SIGPIPE);
+  }
+  return FileError(ShownName("-", true), "write failed", io);
+}
+
 bool ParseNumber(std::string_view text, long min, long max, long& value) {
   if (text.empty() || text.size() > 9) return false;
   long v = 0;
@@ -363,7 +372,7 @@ int WriteOutput(const std::string& path, std::string_view bytes, const std::stri
       return FileError(ShownName(path, true), "refusing to write binary data to a terminal; nothing written", io);
     io.Out.write(bytes.data(), std::streamsize(bytes.size()));
     io.Out.flush();
-    if (!io.Out) return FileError(ShownName(path, true), "write failed", io);
+    if (!io.Out) return StandardOutputFailed(io);
     return ExitOk;
   }
   int err = WriteFileAtomic(path, bytes, target);

@@ -28,6 +28,9 @@ bool ParseArgs(std::string_view command, const std::vector<std::string>& args,
 int UsageError(std::string_view command, std::string_view message, CliStreams& io);
 // "tunnelix-cli: FILE: message"; returns ExitFailure. Control characters in either show as '?'.
 int FileError(std::string_view path, std::string_view message, CliStreams& io);
+// Writing to standard output failed. Where the reader went away (`| head -1` had enough) the program
+// ends quietly, as SIGPIPE ends other tools; anything else is reported. Returns ExitFailure.
+int StandardOutputFailed(CliStreams& io);
 // The name of a path in reports, printable: "-" is the standard input or output.
 std::string ShownName(std::string_view path, bool output = false);
 

@@ -206,5 +206,5 @@ int InfoCommand(const std::vector<std::string>& args, CliStreams& io) {
   else
     WriteText(ShownName(input), f, io.Out);
   io.Out.flush();
-  return io.Out ? ExitOk : FileError(ShownName("-", true), "write failed", io);
+  return io.Out ? ExitOk : StandardOutputFailed(io);
 }

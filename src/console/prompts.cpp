@@ -184,6 +184,11 @@ std::string PromptText(std::string_view caption, std::string_view hint, std::str
 
 int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t minimum, int16_t defaultValue,
                      int16_t maximum) {
+  // The prompt can always be left: a range that no answer meets (a damaged file's field) is raised
+  // to its minimum, and a default outside the range (a value from before the field shrank) offers
+  // the nearest one inside it; the stored value stays until the answer is stored.
+  maximum = std::max(maximum, minimum);
+  defaultValue = std::clamp(defaultValue, minimum, maximum);
   OpenPromptBox();
   for (;;) {
     WriteCaptionAndHint(caption, hint);

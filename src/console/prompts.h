@@ -8,6 +8,9 @@
 
 std::string PromptText(std::string_view caption, std::string_view hint, std::string_view defaultText,
                        uint8_t maxLength);
+// A number within minimum..maximum; Enter alone takes the default. A maximum below the minimum is
+// raised to it and a default outside the range becomes the nearest value inside, so that no range or
+// default (from a damaged file, a shrunk field) can keep the prompt from being left.
 int16_t PromptNumber(std::string_view caption, std::string_view hint, int16_t minimum, int16_t defaultValue,
                      int16_t maximum);
 int16_t ReadNumber();

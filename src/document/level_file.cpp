@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "document/history.h"
@@ -74,12 +75,15 @@ LoadOutcome LoadLevelFile() {
   return outcome;
 }
 
-std::string LevelFileBytes(const LevelFile& file) {
+// The records lie in memory as in the file: the header, then the levels one after another.
+static_assert(offsetof(LevelFile, Levels) == HeaderBytes && sizeof(LevelFile) == MaxFileImage);
+
+std::string_view LevelFileImage(const LevelFile& file) {
   int records = file.Header.LevelCount < MaxLevels ? file.Header.LevelCount : MaxLevels;
-  std::string bytes(reinterpret_cast<const char*>(&file.Header), HeaderBytes);
-  for (int i = 1; i <= records; ++i) bytes.append(reinterpret_cast<const char*>(&file.Levels[i]), LevelBytes);
-  return bytes;
+  return std::string_view(reinterpret_cast<const char*>(&file), HeaderBytes + LevelBytes * size_t(records));
 }
+
+std::string LevelFileBytes(const LevelFile& file) { return std::string(LevelFileImage(file)); }
 
 int SaveLevelFile() { return SaveLevelFileTo(WorkingFileName(), State.Document); }
 

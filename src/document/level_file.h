@@ -37,6 +37,8 @@ LoadOutcome LoadLevelFileFrom(const std::string& path, LevelFile& into, uint32_t
 
 // The working file's bytes: the header, then slots 1..LevelCount.
 std::string LevelFileBytes(const LevelFile& file);
+// The same bytes where they lie in `file`, uncopied (valid while it is).
+std::string_view LevelFileImage(const LevelFile& file);
 
 // Writes the document to the working file atomically. Returns 0, or the error number (101: short write).
 int SaveLevelFile();

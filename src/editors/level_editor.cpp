@@ -8,6 +8,7 @@
 #include "console/frame.h"
 #include "console/menu.h"
 #include "console/prompts.h"
+#include "console/status_row.h"
 #include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
@@ -63,14 +64,16 @@ uint8_t PromptFieldSize(const char* caption, const char* hint, uint8_t current) 
   return uint8_t(PromptNumber(caption, hint, FieldSizeRange.Low, current, FieldSizeRange.High));
 }
 
+// A level whose own objects fill it gets no borders, and the bottom row says so.
 void EditFieldSize(Level& level) {
   RemoveBorderBars(level);
   level.FieldWidth =
       PromptFieldSize("ENTER FIELD WIDTH", "128=ONE SCREEN; MORE WILL SCROLL THE    SCREEN", level.FieldWidth);
-  AppendRightBorder(level);
+  bool room = AppendRightBorder(level);
   level.FieldHeight =
       PromptFieldSize("ENTER FIELD HEIGHT", "57=ONE SCREEN; MORE WILL SCROLL THE     SCREEN", level.FieldHeight);
-  AppendBottomBorder(level);
+  room = AppendBottomBorder(level) && room;
+  if (!room) ShowStatusMessage("NO ROOM FOR THE BORDER BARS: " + IntToStr(MaxObjects) + " OBJECTS");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The level settings editor.
 #include "editors/level_settings_editor.h"
 
-#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -51,10 +50,10 @@ void WriteSettingsItems(const Level& level, LevelCategory category) {
 }
 
 // The flag's top-left corner keeps the whole flag inside the frame. In a field too small for the
-// flag the range would be empty: its maximum is raised to the minimum, so the prompt can be left.
+// flag the range is empty, and the prompt raises its maximum to the minimum.
 uint8_t PromptFlag(const char* caption, const char* hint, uint8_t current, int fieldSize, int flagSize) {
   const ValueRange r = FlagRange(fieldSize, flagSize);
-  return uint8_t(PromptNumber(caption, hint, int16_t(r.Low), current, int16_t(std::max(r.Low, r.High))));
+  return uint8_t(PromptNumber(caption, hint, int16_t(r.Low), current, int16_t(r.High)));
 }
 
 // The defaults are the middle of the field, not the stored border.

@@ -23,21 +23,22 @@ void RemoveBorderBars(Level& level) {
 
 namespace {
 
-void AppendBar(Level& level, int x1, int y1, int x2, int y2) {
-  if (const int k = AppendObject(level))
-    level.Objects[k] = LevelObject{ObjBar, uint8_t(x1), uint8_t(y1), uint8_t(x2), uint8_t(y2)};
+bool AppendBar(Level& level, int x1, int y1, int x2, int y2) {
+  const int k = AppendObject(level);
+  if (k != 0) level.Objects[k] = LevelObject{ObjBar, uint8_t(x1), uint8_t(y1), uint8_t(x2), uint8_t(y2)};
+  return k != 0;
 }
 
 }  // namespace
 
-void AppendRightBorder(Level& level) {
-  if (level.FieldWidth < CalculatorScreenWidth)
-    AppendBar(level, level.FieldWidth - 2, 0, CalculatorScreenWidth - 1, 255);
+bool AppendRightBorder(Level& level) {
+  return level.FieldWidth >= CalculatorScreenWidth ||
+         AppendBar(level, level.FieldWidth - 2, 0, CalculatorScreenWidth - 1, 255);
 }
 
-void AppendBottomBorder(Level& level) {
-  if (level.FieldHeight < CalculatorScreenHeight)
-    AppendBar(level, 2, level.FieldHeight, level.FieldWidth - 1, 255 - level.FieldHeight);
+bool AppendBottomBorder(Level& level) {
+  return level.FieldHeight >= CalculatorScreenHeight ||
+         AppendBar(level, 2, level.FieldHeight, level.FieldWidth - 1, 255 - level.FieldHeight);
 }
 
 FieldCentre CentreOf(const Level& level) {

@@ -16,10 +16,11 @@ void RemoveObject(Level& level, int k);
 
 // The field size entry takes the borders away before it asks and puts them back after each answer.
 void RemoveBorderBars(Level& level);
-// Walls off the columns right of a field narrower than one calculator screen (nothing when full).
-void AppendRightBorder(Level& level);
+// Walls off the columns right of a field narrower than one calculator screen. False when the level
+// needs the border but holds MaxObjects already (then nothing is added).
+bool AppendRightBorder(Level& level);
 // The same for the rows below a field lower than one screen.
-void AppendBottomBorder(Level& level);
+bool AppendBottomBorder(Level& level);
 
 // The middle of the field and a quarter of it on each side, where new coordinates start.
 struct FieldCentre {

@@ -1,6 +1,7 @@
 // The worms editor: two items per worm, its direction and its position.
 #include "editors/worms_editor.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.h"
@@ -28,12 +29,14 @@ void WriteWormItems(const Level& level, int worms) {
   }
 }
 
-// One coordinate: the field less its frame on both sides, the centre in the hint.
+// One coordinate: the field less its frame on both sides, the centre in the hint. A field too small
+// for the frame (only a damaged file has one) leaves the one place at the frame, as the prompt does.
 uint8_t PromptCoordinate(int w, const char* axis, uint8_t current, int fieldSize, int centre) {
   const ValueRange r = WormRange(fieldSize);
+  const int high = std::max(r.Low, r.High);
   return uint8_t(PromptNumber("ENTER WORM #" + IntToStr(w) + " BEGIN " + axis + "-POSITION",
-                              "SCREEN = " + IntToStr(r.Low) + "-" + IntToStr(r.High) + "; CENTER = " + IntToStr(centre),
-                              int16_t(r.Low), current, int16_t(r.High)));
+                              "SCREEN = " + IntToStr(r.Low) + "-" + IntToStr(high) + "; CENTER = " + IntToStr(centre),
+                              int16_t(r.Low), current, int16_t(high)));
 }
 
 void EditDirection(WormStart& worm, int w) {

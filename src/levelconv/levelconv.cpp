@@ -135,15 +135,16 @@ constexpr int ExitUsage = 2;
 
 constexpr std::string_view HelpText =
     "Usage: levelconv FILE.LVL\n"
-    "       levelconv < OLD.LVL > NEW.LVL\n"
+    "       levelconv [-] < OLD.LVL > NEW.LVL\n"
     "Convert a Tunnelix level file of the previous format (V52) to the current one (V53).\n"
-    "With FILE, the file is rewritten in place, and stays as it was if anything fails. Without FILE,\n"
-    "the old file is read from the standard input and the new one written to the standard output;\n"
+    "With FILE, the file is rewritten in place, and stays as it was if anything fails. Without FILE\n"
+    "(or with -), the old file is read from the standard input and the new one written to the standard output;\n"
     "the messages then go to the standard error.\n"
     "\n"
     "Options:\n"
     "  --help     show this help\n"
     "  --version  show the version\n"
+    "  --         what follows is a file name, even if it starts with '-'\n"
     "\n"
     "Exit status: 0 when the file was converted, and with FILE also when it was refused (the\n"
     "messages say why), unless it is not a regular file (1); without FILE, 1 when the input is\n"
@@ -256,15 +257,35 @@ int RunLevelConv(const std::string& fileName) {
   return Finish(0);
 }
 
+namespace {
+
+int Refuse(const std::string& problem) {
+  WriteFully(STDERR_FILENO, "levelconv: " + PrintableName(problem) + "\nTry 'levelconv --help'.\n");
+  return ExitUsage;
+}
+
+}  // namespace
+
 int LevelConvCommandLine(const std::vector<std::string>& args) {
   IgnoreWriteSignals();
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    WriteFully(STDOUT_FILENO, HelpText);
-    return 0;
+  RemoveTemporaryFilesOnSignals();
+  std::vector<std::string> names;
+  bool optionsEnded = false;
+  for (const std::string& word : args) {
+    if (optionsEnded || word.size() < 2 || word[0] != '-') {
+      names.push_back(word == "-" ? "" : word);  // "-": the standard streams, as "" and no name
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "--help" || word == "-h") {
+      WriteFully(STDOUT_FILENO, HelpText);
+      return 0;
+    } else if (word == "--version") {
+      WriteFully(STDOUT_FILENO, VersionText);
+      return 0;
+    } else {
+      return Refuse("unknown option '" + word + "'");
+    }
   }
-  if (!args.empty() && args[0] == "--version") {
-    WriteFully(STDOUT_FILENO, VersionText);
-    return 0;
-  }
-  return RunLevelConv(args.empty() ? "" : args[0]);
+  if (names.size() > 1) return Refuse("one file at a time");
+  return RunLevelConv(names.empty() ? "" : names[0]);
 }

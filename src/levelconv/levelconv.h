@@ -80,6 +80,7 @@ std::string ConvertedLevelBytes(const OldLevelFile& old);
 // error. Returns the exit code.
 int RunLevelConv(const std::string& fileName);
 
-// The whole program: --help and --version, else the first argument is the file to convert (none or
-// an empty one: the standard streams). Returns the exit code.
+// The whole program: --help and --version, else the one argument is the file to convert (none, an
+// empty one or "-": the standard streams); "--" ends the options, and an unknown option or a second
+// file is wrong usage (2). Returns the exit code.
 int LevelConvCommandLine(const std::vector<std::string>& args);

@@ -36,7 +36,7 @@ std::string PastedKeys(std::string_view pasted, PasteTarget reader) {
   return keys;
 }
 
-std::string (*TerminationHook)(int signal) = nullptr;
+void (*RescueCopyHook)() = nullptr;
 void (*LiveViewHook)(LiveView& view) = nullptr;
 int (*IdleHook)() = nullptr;
 

@@ -136,9 +136,10 @@ class Device {
   virtual void Close(int firstRow, int lastRow) = 0;
 };
 
-// Called once when a termination signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT ...) ends the program, outside the signal handler and before
-// the terminal is restored; returns a line for standard error (empty for none). Set by main().
-extern std::string (*TerminationHook)(int signal);
+// Called by the device whenever the program waits, before it presents or reads: hands the rescue
+// copy (platform/rescue_copy.h) the open document as it now is, which a signal that ends the program
+// then writes from its handler. Set by main(); none: such a signal ends it without a copy.
+extern void (*RescueCopyHook)();
 
 // Called by the device in text mode before it presents, where the window has room for the live view
 // (a test device: at every wait): brings the view up to date from the document, or sets Shown to

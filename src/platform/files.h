@@ -29,12 +29,30 @@ enum class WriteTarget {
 int WriteFully(int fd, std::string_view bytes);
 
 // Writes a whole file atomically: a temporary file in the same directory, fsync, rename over the
-// target (keeping its permissions). Returns 0, or the error number; a short write is 101.
+// target (keeping its permissions). Returns 0, or the error number; a short write is 101. A failure
+// leaves no temporary file behind, nor does a signal (see the two below); kill -9 can, hence
+// RemoveStaleTemporaryFiles.
 int WriteFileAtomic(const std::string& path, std::string_view bytes, WriteTarget target = WriteTarget::Named);
 
-// True while WriteFileAtomic has a temporary file that it must still rename or remove; read by
-// signal handlers, so that a second signal does not end the program in the middle.
-bool AtomicWriteUnderway();
+// For the editor's signal handlers: while an atomic write has a temporary file, the signal is kept
+// (the first of several) and true returned; the write raises it again once the file is renamed or
+// removed, so that a save in progress finishes before the signal acts. False: no write under way.
+bool HoldSignalWhileWriting(int sig);
+// Async-signal-safe: removes the temporary file of the write under way, if any.
+void RemoveTemporaryFileInSignalHandler();
+// For the companion programs: every signal that would end the program removes the temporary file
+// of a write under way first, then takes its default action.
+void RemoveTemporaryFilesOnSignals();
+
+// WriteFileAtomic for a WriteTarget::Derived name with async-signal-safe calls alone, for the rescue
+// copy that signal handlers write.
+int WriteDerivedFileInSignalHandler(const char* path, const char* bytes, size_t length);
+
+// Removes what a run of this program killed in the middle of a write (kill -9, a power cut) left
+// beside `path`: its temporary files `path`.XXXXXX (six letters or digits), if they are regular files
+// of this user that no write holds (each write locks its temporary file until the rename). Returns
+// how many were removed.
+int RemoveStaleTemporaryFiles(const std::string& path);
 
 // Opens a file for reading only if it is a regular file, without ever waiting (a FIFO or device is
 // refused before it could block). Returns the descriptor, or -1 and the error number in `error`

@@ -1,12 +1,75 @@
 #include "platform/terminal_blocks.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/terminal_bytes.h"
 #include "platform/terminal_cp437.h"
 #include "platform/terminal_picture.h"
+
+namespace {
+
+// The 256 colours the user's theme does not change: the cube and the grey ramp.
+constexpr int FirstFixedColour = 16, FixedColours = 240;
+
+// The nearest fixed colour to rgb that is not taken, or -1 when all are.
+int NearestFree(uint32_t rgb, const bool taken[FixedColours]) {
+  static const std::array<uint32_t, FixedColours> fixed = [] {
+    std::array<uint32_t, FixedColours> f;
+    for (int i = 0; i < FixedColours; ++i) f[size_t(i)] = XtermColourRgb(FirstFixedColour + i);
+    return f;
+  }();
+  int best = -1, bestDistance = 0;
+  for (int i = 0; i < FixedColours; ++i) {
+    int d = ColourDistance(rgb, fixed[size_t(i)]);
+    if (!taken[i] && (best < 0 || d < bestDistance)) best = i, bestDistance = d;
+  }
+  return best;
+}
+
+}  // namespace
+
+void HalfBlockColours(const PaletteEntry palette[256], ColourDepth depth, uint32_t colour[256]) {
+  if (depth != ColourDepth::Xterm256) {
+    for (int i = 0; i < 256; ++i) colour[i] = TerminalColour(palette[i], depth);
+    return;
+  }
+  const bool none[FixedColours] = {};
+  struct Shade {
+    uint32_t Rgb;
+    bool Exact;  // the 256 colours have it
+    int Entry;
+  };
+  std::vector<Shade> shades;
+  for (int i = 0; i < 256; ++i) {
+    uint32_t rgb = EightBitRgb(palette[i]);
+    if (std::none_of(shades.begin(), shades.end(), [&](const Shade& s) { return s.Rgb == rgb; }))
+      shades.push_back(Shade{rgb, XtermColourRgb(FirstFixedColour + NearestFree(rgb, none)) == rgb, -1});
+  }
+  // Colours the 256 have exactly keep them; then the darkest first: below the cube's first step (0 to
+  // 95) the 256 colours are sparsest, so the dark shades have the fewest entries to choose from.
+  std::stable_sort(shades.begin(), shades.end(), [](const Shade& a, const Shade& b) {
+    if (a.Exact != b.Exact) return a.Exact;
+    return ColourDistance(a.Rgb, 0) < ColourDistance(b.Rgb, 0);
+  });
+  bool taken[FixedColours] = {};
+  for (Shade& s : shades) {
+    s.Entry = NearestFree(s.Rgb, taken);
+    if (s.Entry < 0) s.Entry = NearestFree(s.Rgb, none);  // more colours than the 256 have: they share
+    taken[s.Entry] = true;
+  }
+  for (int i = 0; i < 256; ++i) {
+    uint32_t rgb = EightBitRgb(palette[i]);
+    auto shade = std::find_if(shades.begin(), shades.end(), [&](const Shade& s) { return s.Rgb == rgb; });
+    colour[i] = uint32_t(FirstFixedColour + shade->Entry);
+  }
+}
 
 void PutHalfBlocks(TermGrid& grid, const uint8_t* surface, const PaletteEntry palette[256], const GraphicsGeometry& g,
                    ColourDepth depth) {
   uint32_t colour[256];
-  for (int i = 0; i < 256; ++i) colour[i] = TerminalColour(palette[i], depth);
+  HalfBlockColours(palette, depth, colour);
   IndexedImage p = ShownPicture(surface, g);
   for (int cy = 0; cy < g.Rows; ++cy) {
     for (int cx = 0; cx < g.Columns; ++cx) {

@@ -12,6 +12,11 @@
 // blank cells under the image in pixel modes, and the status text (code page 437) on its row.
 TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, std::string_view status,
                                ColourDepth depth);
+// The terminal colour of each palette entry in half blocks. In 256 colours two entries that differ in
+// 24-bit never share a colour, so that no grid line or wall merges into a neighbouring shade: each
+// distinct colour takes the nearest entry of the colour cube and the grey ramp (16..255) that no
+// other has taken, those the 256 have exactly first, then the darkest first.
+void HalfBlockColours(const PaletteEntry palette[256], ColourDepth depth, uint32_t colour[256]);
 // The same pieces drawn into a grid: the half blocks of a surface, and the status text.
 void PutHalfBlocks(TermGrid& grid, const uint8_t* surface, const PaletteEntry palette[256], const GraphicsGeometry& g,
                    ColourDepth depth);

@@ -29,17 +29,23 @@ namespace {
 
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
-constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits
+constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits in text mode
 constexpr int MinIdleWaitMs = 10;    // the idle work never makes a wait spin
-// A sixel image is sent whole: at most about 30 a second. And a graphics screen that has had no input
-// for a while (only the blinking mouse cursor changes) is shown a few times a second; in sixel not at
-// all, as each blink would be a whole image and the terminal's own pointer shows where the mouse is.
-constexpr int SixelIntervalMs = 33;
-constexpr int IdleAfterMs = 500;
-constexpr int IdleFrameIntervalMs = 200;
+// A graphics screen with no input since it was last shown changes only by its blinking cursor: it is
+// shown at this pace, and a KeyPressed that finds nothing sleeps until then (or until input comes).
+constexpr int BlinkIntervalMs = 500;
 constexpr char MouseOn[] = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";  // hover too: the cursor follows it
 constexpr char MouseOff[] = "\x1b[?1016l\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 constexpr char PixelMouseOn[] = "\x1b[?1016h";
+constexpr TerminalMode MouseModes[] = {TerminalMode::MouseButtons, TerminalMode::MouseMotion, TerminalMode::MouseSgr};
+// What the terminal says of its size is believed only this far: a window of more cells is drawn in
+// this many (more than an 8K screen holds in the smallest font), a cell larger than this counts as
+// unknown (no pixel graphics), and no image is larger than this a side (what terminals accept),
+// whatever the zoom would make of a large window.
+constexpr int MostColumns = 1000;
+constexpr int MostRows = 500;
+constexpr int MostCellPixels = 256;
+constexpr int MostImagePixels = 4096;
 
 struct Session {
   TerminalDevice* Device = nullptr;
@@ -54,12 +60,11 @@ struct Session {
   int CellWidth = 0, CellHeight = 0;  // pixels, 0 when unknown
   int64_t LastPresentMs = -1000;
   int64_t LastInputMs = 0;
+  int64_t NewModeSeenMs = -1;  // when a polling call first found a screen of the other mode
   // The graphics screens: how they are shown, where the picture was, the image (kitty, sixel).
   GraphicsMeans Means = GraphicsMeans::Blocks;
   GraphicsGeometry Geometry;
   ShownImage Image{KittyImageId};
-  bool ImagePending = false;  // sixel: a change waits for its turn
-  int64_t LastImageMs = -1000;
   // The live view beside the text screen: whether the window has room for it now, and its image.
   LiveLayout Layout;
   ShownImage LiveImage{KittyLiveImageId};
@@ -102,16 +107,21 @@ void Take(Session& s) {
   s.MouseReporting = false;  // taking the terminal resets it
   s.Image.Shown = false;
   s.LiveImage.Shown = false;
+  s.LastInputMs = NowMs();  // the screen drawn anew at once, as after any input (a resume from Ctrl-Z)
 }
+
+// A cell's size in pixels as far as it is believable, else 0 (unknown).
+int BelievableCell(int pixels) { return pixels > 0 && pixels <= MostCellPixels ? pixels : 0; }
 
 void ReadSize(Session& s) {
   winsize ws;
   if (ioctl(TerminalOutputFd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    s.Width = ws.ws_col;
-    s.Height = ws.ws_row;
+    s.Width = std::min<int>(ws.ws_col, MostColumns);
+    s.Height = std::min<int>(ws.ws_row, MostRows);
     // The window's size in pixels follows font changes; the probe's cell size is the fallback.
-    s.CellWidth = ws.ws_xpixel > 0 ? ws.ws_xpixel / ws.ws_col : s.Features.CellWidth;
-    s.CellHeight = ws.ws_ypixel > 0 ? ws.ws_ypixel / ws.ws_row : s.Features.CellHeight;
+    s.CellWidth = BelievableCell(ws.ws_xpixel > 0 ? ws.ws_xpixel / ws.ws_col : s.Features.CellWidth);
+    s.CellHeight = BelievableCell(ws.ws_ypixel > 0 ? ws.ws_ypixel / ws.ws_row : s.Features.CellHeight);
+    if (s.CellWidth == 0 || s.CellHeight == 0) s.CellWidth = s.CellHeight = 0;
   } else {
     s.Width = TextColumns;
     s.Height = TextRows;
@@ -136,13 +146,14 @@ void Hide(Session& s, ShownImage& image, std::string& out) {
   if (erase) s.Render.Valid = false;
 }
 
-// The kitty images on the screen deleted, as every way out does before the terminal is given back
-// (a terminal that keeps images across the alternate screen would keep them otherwise).
-void DeleteKittyImages(Session& s) {
-  std::string out;
-  Hide(s, s.Image, out);
-  Hide(s, s.LiveImage, out);
-  if (!out.empty()) WriteAll(TerminalOutputFd, out);
+// The kitty images on the screen, noted so that every way out deletes them before the terminal is
+// given back (a terminal that keeps images across the alternate screen would keep them otherwise).
+void NoteImages(const Session& s) {
+  int slot = 0;
+  for (const ShownImage* image : {&s.Image, &s.LiveImage}) {
+    bool kitty = image->Shown && image->Geometry.Means == GraphicsMeans::Kitty;
+    NoteShownImage(slot++, kitty ? KittyDeleteImage(image->KittyId) : "");
+  }
 }
 
 // --- signals, outside their handlers ---
@@ -158,23 +169,10 @@ void Suspend(Session& s) {
   ReadSize(s);
 }
 
+// At every wait, before anything that could wait on the terminal: the rescue copy brought up to date
+// (a signal writes it from its handler), then what the stop, continue and resize signals ask.
 void ServiceSignals(Session& s) {
-  if (int sig = PendingTermination()) {
-    MarkTerminationUnderway();
-    std::string line;
-    if (TerminationHook) {
-      try {
-        line = TerminationHook(sig);
-      } catch (...) {
-      }
-    }
-    DeleteKittyImages(s);
-    GiveBackTerminal();
-    RestoreSignalHandlers();
-    s.Closed = true;
-    if (!line.empty()) WriteAll(2, line + "\n");
-    std::exit(128 + sig);
-  }
+  if (RescueCopyHook) RescueCopyHook();
   if (TakeStopRequest()) Suspend(s);
   if (TakeContinueRequest()) {
     // Stopped by something other than Ctrl-Z; the shell may have changed the modes meanwhile.
@@ -244,13 +242,19 @@ void FollowMode(Session& s, const Device& d) {
   std::string out;
   if (graphics && !s.MouseReporting && s.IsTerminal && MouseUsable(s.Features)) {
     out += MouseOn;
+    for (TerminalMode mode : MouseModes) NoteModeOn(mode);
     s.PixelMouse = s.Features.SgrPixelMouse && s.CellWidth > 0 && s.CellHeight > 0;
-    if (s.PixelMouse) out += PixelMouseOn;
+    if (s.PixelMouse) {
+      out += PixelMouseOn;
+      NoteModeOn(TerminalMode::MousePixels);
+    }
     s.MouseReporting = true;
     s.PointerSet = false;
     s.HaveReal = false;
     s.Mouse.Buttons = 0;
-  } else if (!graphics && s.MouseReporting) {
+  }
+  bool mouseOff = !graphics && s.MouseReporting;
+  if (mouseOff) {
     out += MouseOff;
     s.MouseReporting = false;
   }
@@ -263,7 +267,14 @@ void FollowMode(Session& s, const Device& d) {
     s.Render.Valid = false;
   }
   if (!graphics) s.Geometry = GraphicsGeometry{};
-  if (!out.empty()) WriteAll(TerminalOutputFd, out);
+  if (out.empty()) return;
+  WriteAll(TerminalOutputFd, out);
+  // Noted off only once the terminal was told.
+  if (mouseOff) {
+    for (TerminalMode mode : MouseModes) NoteModeOff(mode);
+    NoteModeOff(TerminalMode::MousePixels);
+  }
+  NoteImages(s);
 }
 
 // --- input ---
@@ -312,12 +323,13 @@ bool TextTooSmall(const Session& s, const Device& d) {
   return d.Mode == VideoMode::Text && TerminalTooSmall(s.Width, s.Height);
 }
 
+int ImageLimit(int terminalLimit) { return terminalLimit > 0 ? std::min(terminalLimit, MostImagePixels) : MostImagePixels; }
+
 WindowMetrics Window(const Session& s) {
   WindowMetrics window{s.Width, s.Height, s.CellWidth, s.CellHeight};
-  if (s.Means == GraphicsMeans::Sixel) {
-    window.MaxImageWidth = s.Features.SixelMaxWidth;
-    window.MaxImageHeight = s.Features.SixelMaxHeight;
-  }
+  bool sixel = s.Means == GraphicsMeans::Sixel;
+  window.MaxImageWidth = ImageLimit(sixel ? s.Features.SixelMaxWidth : 0);
+  window.MaxImageHeight = ImageLimit(sixel ? s.Features.SixelMaxHeight : 0);
   return window;
 }
 
@@ -397,28 +409,17 @@ void BackgroundUnderSixel(Session& s, const GraphicsGeometry& g, std::string& ou
 
 // The graphics screen: the cells (half-blocks, or blank under an image) and the status line through
 // the text renderer, then the image: placed whole where the terminal lost it or the geometry changed,
-// else (kitty) only the changed rectangles or (sixel) whole again, at most SixelIntervalMs apart
-// unless `waiting` (a blocking read follows).
-std::string GraphicsFrame(Session& s, const Device& d, bool waiting) {
+// else only what changed (kitty frame edits, small sixel images of the changed cells).
+std::string GraphicsFrame(Session& s, const Device& d) {
   WindowMetrics window = Window(s);
   GraphicsGeometry g = GraphicsGeometryFor(s.Means, window, d.FollowX, d.FollowY, s.Geometry);
   bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height;
   std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.GraphicsCaption, s.Options.Depth), s.Render, s.Options);
   s.Geometry = g;
-  s.ImagePending = false;
   if (g.Means == GraphicsMeans::Blocks) return out;
   IndexedImage picture = ShownPicture(d.Pixels, g);
   ImageChange change = ImageChangeFor(s.Image, picture, d.Palette, g, lost);
   if (change == ImageChange::None) return out;
-  if (g.Means == GraphicsMeans::Sixel) {
-    if (change == ImageChange::Edit && !lost && !waiting && NowMs() - s.LastImageMs < SixelIntervalMs) {
-      s.ImagePending = true;  // shown on a later pass; the memory does not count as shown yet
-      s.ShownPixels.clear();
-      return out;
-    }
-    change = ImageChange::Whole;
-    s.LastImageMs = NowMs();
-  }
   BackgroundUnderSixel(s, g, out);
   out += ShowImage(s.Image, change, std::move(picture), d.Palette, g, s.Features.SixelRegisters);
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
@@ -459,22 +460,35 @@ std::string TextFrame(Session& s, const Device& d) {
   return out;
 }
 
-void Present(Session& s, Device& d, bool waiting = true) {
+// A picture that cannot be had (its memory refused) is shown in half-blocks from then on; the
+// screen is drawn anew.
+std::string Frame(Session& s, Device& d) {
+  try {
+    return d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d) : TextFrame(s, d);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  std::string removal;
+  Hide(s, s.Image, removal);
+  Hide(s, s.LiveImage, removal);
+  s.Means = GraphicsMeans::Blocks;
+  s.Render.Valid = false;
+  UpdateLiveLayout(s, d);
+  return removal + (d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d) : TextFrame(s, d));
+}
+
+void Present(Session& s, Device& d) {
   TakeLateReplies(s);
   FollowMode(s, d);
   UpdateLiveLayout(s, d);
+  s.NewModeSeenMs = -1;
   if (Unchanged(s, d)) return;
-  std::string bytes = d.Mode == VideoMode::Graphics ? GraphicsFrame(s, d, waiting) : TextFrame(s, d);
-  if (!s.ImagePending) Remember(s, d);
+  std::string bytes = Frame(s, d);
+  Remember(s, d);
   if (bytes.empty()) return;
+  NoteImages(s);
   WriteAll(TerminalOutputFd, bytes);
   s.LastPresentMs = NowMs();
-}
-
-void PresentSoon(Session& s, Device& d) {
-  bool idle = d.Mode == VideoMode::Graphics && NowMs() - s.LastInputMs >= IdleAfterMs;
-  if (idle && s.Means == GraphicsMeans::Sixel && s.Image.Shown && s.Render.Valid) return;
-  if (NowMs() - s.LastPresentMs >= (idle ? IdleFrameIntervalMs : FrameIntervalMs)) Present(s, d, false);
 }
 
 // A paste is given its reader when the program comes to it, so that keys typed before it (an
@@ -494,6 +508,33 @@ bool HasKey(Session& s, const Device& d) {
   if (TextTooSmall(s, d)) return false;
   TakePastes(s, d);
   return !s.Keys.empty();
+}
+
+// When the next polling presentation is due: FrameIntervalMs after the last one, after a polling call
+// first found a screen of the other mode and after the program took a key (so that what is shown is
+// the screen the program has finished, not the one before it marked its object or acted on the key,
+// perhaps by leaving); on a graphics screen that has had no input since it was last shown,
+// BlinkIntervalMs after the last one.
+int64_t NextPresentMs(const Session& s, const Device& d) {
+  bool quiet = d.Mode == VideoMode::Graphics && s.LastInputMs < s.LastPresentMs;
+  return std::max({s.LastPresentMs + (quiet ? BlinkIntervalMs : FrameIntervalMs), s.NewModeSeenMs + FrameIntervalMs,
+                   d.LastKeyMs + FrameIntervalMs});
+}
+
+// A polling presentation, when due. None on a graphics screen while a key waits to be read or is
+// still arriving (a lone Esc waits out its delay): the program is about to act on it, and the
+// picture may be erased the moment it has been sent.
+void PresentSoon(Session& s, Device& d) {
+  if (d.Mode != s.ShownMode && s.NewModeSeenMs < 0) s.NewModeSeenMs = NowMs();
+  if (d.Mode == VideoMode::Graphics && (HasKey(s, d) || KeyDecoderDeadline(s.Decoder) >= 0)) return;
+  if (NowMs() >= NextPresentMs(s, d)) Present(s, d);
+}
+
+// How long a polling call may wait for input after PresentSoon, at most `wanted` ms: until the next
+// presentation is due, or all of it where that one found nothing to show.
+int UntilPresentMs(const Session& s, const Device& d, int wanted) {
+  int64_t left = NextPresentMs(s, d) - NowMs();
+  return left <= 0 ? wanted : int(std::min<int64_t>(left, wanted));
 }
 
 // One burst of queries, then the replies until the device attributes came or the time is up.
@@ -559,9 +600,12 @@ bool TerminalDevice::KeyPressed() {
   ServiceSignals(s);
   ReadInput(s, 0);
   if (HasKey(s, *this)) return true;
-  if (s.Keys.empty()) RunIdleHook();
+  const int idle = s.Keys.empty() ? RunIdleHook() : -1;
   PresentSoon(s, *this);
-  ReadInput(s, WaitLimit(s, KeyPollMs));
+  // A graphics screen polling with nothing new to show sleeps until its next blink, the idle work
+  // or input.
+  int wait = Mode == VideoMode::Graphics ? UntilPresentMs(s, *this, BlinkIntervalMs) : KeyPollMs;
+  ReadInput(s, WaitLimit(s, idle < 0 ? wait : std::min(wait, idle)));
   ServiceSignals(s);
   return HasKey(s, *this);
 }
@@ -614,10 +658,7 @@ void TerminalDevice::Delay(int milliseconds) {
     PresentSoon(s, *this);
     int64_t now = NowMs();
     if (now >= end) break;
-    int64_t wait = end - now;
-    int64_t sinceFrame = now - s.LastPresentMs;
-    if (sinceFrame < FrameIntervalMs) wait = std::min<int64_t>(wait, FrameIntervalMs - sinceFrame);
-    ReadInput(s, WaitLimit(s, int(wait)));
+    ReadInput(s, WaitLimit(s, UntilPresentMs(s, *this, int(end - now))));
   }
 }
 
@@ -627,7 +668,6 @@ void TerminalDevice::Close(int firstRow, int lastRow) {
   Session* s = Current;
   if (!s || s->Closed) return;
   s->Closed = true;
-  DeleteKittyImages(*s);
   GiveBackTerminal();
   RestoreSignalHandlers();
   std::set_terminate(s->PreviousTerminate);

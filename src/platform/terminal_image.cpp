@@ -5,6 +5,18 @@
 #include "platform/terminal_kitty.h"
 #include "platform/terminal_sixel.h"
 
+namespace {
+
+// Whether the rectangles cover more than half the picture: small sixel images of most of its cells
+// cost more than one image of it all.
+bool MostOf(const std::vector<PixelRect>& rects, const IndexedImage& picture) {
+  size_t area = 0;
+  for (const PixelRect& r : rects) area += size_t(r.Width) * r.Height;
+  return 2 * area > picture.Pixels.size();
+}
+
+}  // namespace
+
 ImageChange ImageChangeFor(const ShownImage& image, const IndexedImage& picture, const PaletteEntry palette[256],
                            const GraphicsGeometry& g, bool lost) {
   if (lost || !image.Shown || !(g == image.Geometry) || std::memcmp(palette, image.Palette, sizeof image.Palette) != 0)
@@ -17,8 +29,10 @@ std::string ShowImage(ShownImage& image, ImageChange change, IndexedImage pictur
   std::string out;
   bool kitty = g.Means == GraphicsMeans::Kitty;
   if (change == ImageChange::None) return out;
+  std::vector<PixelRect> rects;
+  if (change == ImageChange::Edit) rects = ChangedRectangles(image.Picture, picture);
+  if (change == ImageChange::Edit && !kitty && MostOf(rects, picture)) change = ImageChange::Whole;
   if (change == ImageChange::Edit) {
-    std::vector<PixelRect> rects = ChangedRectangles(image.Picture, picture);
     out = kitty ? KittyEditImage(picture, palette, g, rects, image.KittyId)
                 : SixelEditImage(picture, palette, g, rects, sixelRegisters);
   } else if (kitty) {

@@ -28,8 +28,9 @@ ImageChange ImageChangeFor(const ShownImage& image, const IndexedImage& picture,
                            const GraphicsGeometry& g, bool lost);
 
 // The bytes of the change and the image as it then is: kitty frame edits of the changed rectangles,
-// or the image deleted and placed anew; sixel small images of the changed cells over the one shown,
-// or one whole image. The cursor is left where the image put it.
+// or the image deleted and placed anew; sixel small images of the changed cells over the one shown
+// (one whole image where the changes cover most of it), or one whole image. The cursor is left where
+// the image put it.
 std::string ShowImage(ShownImage& image, ImageChange change, IndexedImage picture, const PaletteEntry palette[256],
                       const GraphicsGeometry& g, int sixelRegisters);
 

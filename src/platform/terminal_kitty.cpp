@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/palette_png.h"
 #include "platform/terminal_bytes.h"
 
 namespace {
@@ -48,7 +49,8 @@ std::string RgbPayload(const IndexedImage& picture, const PaletteEntry palette[2
   return Base64(packed.data(), size);
 }
 
-// One command with its payload split into chunks; `more` is what each later chunk's keys begin with.
+// One command with its payload split into chunks; `more` is what each later chunk's keys begin with
+// (kitty takes a later chunk with any key but m and q for a new command, and drops the one it ends).
 void AppendKittyCommand(std::string& out, const std::string& keys, const std::string& payload, const char* more) {
   for (size_t at = 0; at == 0 || at < payload.size(); at += ChunkSize) {
     bool last = at + ChunkSize >= payload.size();
@@ -79,13 +81,11 @@ std::string KeyNumber(const char* key, int n) {
 
 std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
                             uint32_t id) {
-  const int zoom = std::max(1, g.Zoom);
+  std::string png = PalettePng(picture.Pixels.data(), picture.Width, picture.Height, picture.Width, palette, g.Zoom);
   std::string out;
   AppendCursorTo(out, g.Column, g.Row);
-  std::string keys = "a=T,f=24,o=z,q=2,C=1" + KeyNumber("i", int(id)) + KeyNumber("s", picture.Width * zoom) +
-                     KeyNumber("v", picture.Height * zoom);
-  AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, PixelRect{0, 0, picture.Width, picture.Height}),
-                     "q=2,");
+  AppendKittyCommand(out, "a=T,f=100,q=2,C=1" + KeyNumber("i", int(id)),
+                     Base64(reinterpret_cast<const uint8_t*>(png.data()), png.size()), "q=2,");
   return out;
 }
 
@@ -96,7 +96,7 @@ std::string KittyEditImage(const IndexedImage& picture, const PaletteEntry palet
   for (const PixelRect& r : rects) {
     std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2" + KeyNumber("i", int(id)) + KeyNumber("x", r.X * zoom) +
                        KeyNumber("y", r.Y * zoom) + KeyNumber("s", r.Width * zoom) + KeyNumber("v", r.Height * zoom);
-    AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, r), "a=f,q=2,");
+    AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, r), "q=2,");
   }
   return out;
 }

@@ -14,11 +14,13 @@
 constexpr uint32_t KittyImageId = 7286;
 constexpr uint32_t KittyLiveImageId = 7287;
 
-// The picture enlarged by the geometry's zoom, in 24-bit colour, zlib-compressed, sent and placed at
-// the picture's cell (the cursor not moved by the placement, no replies).
+// The picture enlarged by the geometry's zoom, so that each of its pixels is exactly zoom x zoom
+// pixels of the screen, as a palette PNG; sent and placed at the picture's cell (the cursor not moved
+// by the placement, no replies).
 std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
                             uint32_t id = KittyImageId);
-// The given rectangles of the picture (picture pixels) written over the placed image's root frame.
+// The given rectangles of the picture (picture pixels) written over the placed image's root frame,
+// enlarged, in 24-bit colour, zlib-compressed.
 std::string KittyEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
                            const std::vector<PixelRect>& rects, uint32_t id = KittyImageId);
 // The image and its data gone from the terminal.

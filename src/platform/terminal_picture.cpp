@@ -10,6 +10,11 @@ IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g) {
   p.Width = CeilDiv(g.ViewWidth, g.Shrink);
   p.Height = CeilDiv(g.ViewHeight, g.Shrink);
   p.Pixels.assign(size_t(p.Width) * p.Height, 0);
+  if (g.Shrink == 1) {  // the common case, and at every presentation: row copies
+    for (int py = 0; py < p.Height; ++py)
+      std::memcpy(&p.Pixels[size_t(py) * p.Width], surface + (g.ViewY + py) * GraphicsWidth + g.ViewX, size_t(p.Width));
+    return p;
+  }
   int right = g.ViewX + g.ViewWidth, bottom = g.ViewY + g.ViewHeight;
   for (int py = 0; py < p.Height; ++py) {
     int y0 = g.ViewY + py * g.Shrink, y1 = std::min(y0 + g.Shrink, bottom);

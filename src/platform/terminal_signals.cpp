@@ -6,23 +6,24 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "platform/files.h"
+#include "platform/rescue_copy.h"
 #include "platform/terminal_tty.h"
 
 namespace {
 
-volatile sig_atomic_t Termination = 0;
-volatile sig_atomic_t TerminationUnderway = 0;  // the hook is saving: let it finish
+volatile sig_atomic_t Ending = 0;  // a signal is ending the program
 volatile sig_atomic_t Stop = 0;
 volatile sig_atomic_t Continue = 0;
 volatile sig_atomic_t Resize = 0;
 int WakePipe[2] = {-1, -1};
 char AlternateSignalStack[65536];
 
-// Every signal whose default action ends the process keeps the work, but for the crashes below and
-// SIGPIPE and SIGXFSZ, which the program ignores (IgnoreWriteSignals). The real-time signals are
-// added in a loop, as SIGRTMIN is no constant.
+// Every signal whose default action ends the process keeps the work, but for SIGPIPE and SIGXFSZ,
+// which the program ignores (IgnoreWriteSignals). The real-time signals are added in a loop, as
+// SIGRTMIN is no constant.
 const int TerminationSignals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGTERM,
                                   SIGSTKFLT, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR};
 const int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
@@ -35,6 +36,15 @@ void ForEachTerminationSignal(Action action) {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) action(sig);
 }
 
+// What waits while a handler ends the program: every termination signal, stop, continue and resize.
+sigset_t WaitingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  ForEachTerminationSignal([&](int sig) { sigaddset(&set, sig); });
+  for (int sig : OtherSignals) sigaddset(&set, sig);
+  return set;
+}
+
 void WakeUp() {
   int saved = errno;
   if (WakePipe[1] >= 0) {
@@ -45,33 +55,44 @@ void WakeUp() {
   errno = saved;
 }
 
-void OnTerminationSignal(int sig) {
-  // A hang-up often comes twice (the terminal and the shell); the rescue copy must not be cut short.
-  if (TerminationUnderway) return;
-  if (Termination) {
-    // A save is between its temporary file and the rename: it finishes, then the first signal is
-    // picked up as usual and the rescue copy written.
-    if (AtomicWriteUnderway()) return;
-    // The first one was never picked up (the program is not waiting): end now.
-    EmergencyRestore();
-    _exit(128 + sig);
+// The rescue copy on disk before anything else (only the first signal writes it), then the terminal
+// and the line that says where the copy went, neither waiting for a terminal that nobody reads.
+void RescueAndRestore() {
+  char line[1024];
+  size_t length = Ending ? 0 : WriteRescueCopy(line, sizeof line - 1);
+  Ending = 1;
+  EmergencyRestore();
+  if (length > 0) {
+    line[length++] = '\n';
+    WriteWithoutWaiting(2, line, length);
   }
-  Termination = sig;
-  WakeUp();
 }
+
+void OnTerminationSignal(int sig) {
+  if (HoldSignalWhileWriting(sig)) return;
+  RescueAndRestore();
+  _exit(128 + sig);
+}
+
+// The handler was reset (SA_RESETHAND): the default action follows, a core dump included.
+void OnCrashSignal(int sig) {
+  RemoveTemporaryFileInSignalHandler();
+  RescueAndRestore();
+  raise(sig);
+}
+
 void OnStopSignal(int) { Stop = 1; WakeUp(); }
 void OnContinueSignal(int) { Continue = 1; WakeUp(); }
 void OnResizeSignal(int) { Resize = 1; WakeUp(); }
-void OnCrashSignal(int sig) {
-  EmergencyRestore();
-  raise(sig);  // the handler was reset: the default action follows
-}
 
-void Handle(int sig, void (*handler)(int), int flags, struct sigaction* saved) {
+void Handle(int sig, void (*handler)(int), int flags, struct sigaction* saved, const sigset_t* mask = nullptr) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
+  if (mask)
+    action.sa_mask = *mask;
+  else
+    sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
   sigaction(sig, &action, saved);
 }
@@ -86,10 +107,15 @@ void OpenWakePipe() {
 
 }  // namespace
 
+std::vector<int> EndingSignals() {
+  std::vector<int> signals(std::begin(CrashSignals), std::end(CrashSignals));
+  ForEachTerminationSignal([&](int sig) { signals.push_back(sig); });
+  return signals;
+}
+
 void InstallSignalHandlers() {
   OpenWakePipe();
-  Termination = 0;
-  TerminationUnderway = 0;
+  Ending = 0;
   Stop = 0;
   Continue = 0;
   Resize = 0;
@@ -98,8 +124,10 @@ void InstallSignalHandlers() {
   stack.ss_sp = AlternateSignalStack;
   stack.ss_size = sizeof AlternateSignalStack;
   sigaltstack(&stack, nullptr);  // so that a stack overflow still gets the terminal back
-  ForEachTerminationSignal([](int sig) { Handle(sig, OnTerminationSignal, SA_RESTART, &Saved[sig]); });
-  for (int sig : CrashSignals) Handle(sig, OnCrashSignal, SA_RESETHAND | SA_ONSTACK | SA_NODEFER, &Saved[sig]);
+  const sigset_t waiting = WaitingSignals();
+  ForEachTerminationSignal([&](int sig) { Handle(sig, OnTerminationSignal, SA_RESTART | SA_ONSTACK, &Saved[sig], &waiting); });
+  for (int sig : CrashSignals)
+    Handle(sig, OnCrashSignal, SA_RESETHAND | SA_ONSTACK | SA_NODEFER, &Saved[sig], &waiting);
   Handle(SIGTSTP, OnStopSignal, SA_RESTART, &Saved[SIGTSTP]);
   Handle(SIGCONT, OnContinueSignal, SA_RESTART, &Saved[SIGCONT]);
   Handle(SIGWINCH, OnResizeSignal, SA_RESTART, &Saved[SIGWINCH]);
@@ -126,12 +154,7 @@ void CloseSignalWake() {
   }
 }
 
-int PendingTermination() { return Termination; }
-void MarkTerminationUnderway() { TerminationUnderway = 1; }
-
-void RequestHangUp() {
-  if (!Termination) Termination = SIGHUP;
-}
+void RequestHangUp() { raise(SIGHUP); }
 
 bool TakeStopRequest() {
   bool was = Stop != 0;

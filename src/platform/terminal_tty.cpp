@@ -1,11 +1,13 @@
 #include "platform/terminal_tty.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 
 namespace {
 
@@ -13,6 +15,7 @@ namespace {
 volatile sig_atomic_t Taken = 0;  // our modes are on
 volatile sig_atomic_t KittyPushed = 0;
 volatile sig_atomic_t ClearOnGiveBack = 0;
+volatile sig_atomic_t Writing = 0;  // a write to the terminal is under way: a signal may cut it short
 bool HaveTermios = false;
 struct termios OriginalTermios;
 
@@ -32,16 +35,26 @@ constexpr const char* ModeResets[] = {"\x1b[?2026l", "\x1b[?1000l", "\x1b[?1002l
 constexpr int ModeCount = int(sizeof ModeResets / sizeof ModeResets[0]);
 volatile sig_atomic_t ModeOn[ModeCount] = {};
 
+// What takes away each image on the screen; empty where none is shown.
+constexpr size_t RemovalCapacity = 64;
+char ImageRemovals[ShownImageSlots][RemovalCapacity] = {};
+// A sequence cut short (a sixel or kitty image, a CSI) is ended first, so that the reset is read as
+// a reset: CAN cancels an escape sequence, ST ends a DCS or APC string.
+constexpr char CancelSequence[] = "\x18\x1b\\";
+
 // Appends a C string; plain loops only, so that the signal handlers may use it.
 size_t Append(char* out, size_t at, size_t capacity, const char* text) {
   for (; *text && at < capacity; ++text) out[at++] = *text;
   return at;
 }
 
-// Everything that gives the terminal back, into `out`: the kitty keyboard popped (on the alternate
-// screen, where it was pushed), the modes that are on, the colours, the screen; the clear last.
+// Everything that gives the terminal back, into `out`: a sequence cut short ended, the images taken
+// away, the kitty keyboard popped (on the alternate screen, where it was pushed), the modes that are
+// on, the colours, the screen; the clear last.
 size_t ComposeReset(char* out, size_t capacity) {
   size_t n = 0;
+  if (Writing) n = Append(out, n, capacity, CancelSequence);
+  for (const char* removal : ImageRemovals) n = Append(out, n, capacity, removal);
   if (KittyPushed) n = Append(out, n, capacity, KittyPop);
   if (ModeOn[int(TerminalMode::SynchronizedOutput)]) n = Append(out, n, capacity, ModeResets[0]);
   n = Append(out, n, capacity, ColoursReset);
@@ -55,6 +68,7 @@ size_t ComposeReset(char* out, size_t capacity) {
 }  // namespace
 
 void WriteAll(int fd, const char* data, size_t length) {
+  Writing = 1;
   while (length > 0) {
     ssize_t n = write(fd, data, length);
     if (n > 0) {
@@ -64,13 +78,29 @@ void WriteAll(int fd, const char* data, size_t length) {
       continue;
     } else if (n < 0 && errno == EAGAIN) {
       pollfd p{fd, POLLOUT, 0};
-      if (poll(&p, 1, 1000) <= 0) return;
+      if (poll(&p, 1, 1000) <= 0) break;
     } else {
-      return;  // the terminal is gone: nothing more to do
+      break;  // the terminal is gone: nothing more to do
     }
   }
+  Writing = 0;
 }
 void WriteAll(int fd, const std::string& s) { WriteAll(fd, s.data(), s.size()); }
+
+// The descriptor's flags are put back afterwards: the shell shares them.
+void WriteWithoutWaiting(int fd, const char* data, size_t length) {
+  int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  while (length > 0) {
+    ssize_t n = write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    data += n;
+    length -= size_t(n);
+  }
+  if (flags >= 0) fcntl(fd, F_SETFL, flags);
+}
+
 
 bool SaveTerminalModes() {
   HaveTermios = tcgetattr(TerminalInputFd, &OriginalTermios) == 0;
@@ -110,15 +140,28 @@ void GiveBackTerminal() {
   Taken = 0;
   KittyPushed = 0;
   for (volatile sig_atomic_t& on : ModeOn) on = 0;
+  for (char* removal : ImageRemovals) removal[0] = 0;
 }
 
 void EmergencyRestore() {
   if (!Taken) return;
   Taken = 0;
-  char reset[256];
-  ssize_t ignored = write(TerminalOutputFd, reset, ComposeReset(reset, sizeof reset));
-  (void)ignored;
+  // The modes first, which never wait for the terminal; then the reset, as far as it goes.
   if (HaveTermios) tcsetattr(TerminalInputFd, TCSANOW, &OriginalTermios);
+  char reset[512];
+  WriteWithoutWaiting(TerminalOutputFd, reset, ComposeReset(reset, sizeof reset));
 }
 
 void NoteModeOn(TerminalMode mode) { ModeOn[int(mode)] = 1; }
+void NoteModeOff(TerminalMode mode) { ModeOn[int(mode)] = 0; }
+
+void NoteShownImage(int slot, std::string_view removal) {
+  if (slot < 0 || slot >= ShownImageSlots) return;
+  char* noted = ImageRemovals[slot];
+  if (removal.size() >= RemovalCapacity) removal = {};  // never cut short: rather none
+  if (std::string_view(noted) == removal) return;
+  noted[0] = 0;  // never half a sequence, should a signal come now
+  for (size_t i = 1; i < removal.size(); ++i) noted[i] = removal[i];
+  if (!removal.empty()) noted[removal.size()] = 0;
+  noted[0] = removal.empty() ? 0 : removal[0];
+}

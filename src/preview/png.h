@@ -8,7 +8,8 @@
 #include "preview/surface.h"
 
 // The image of width x height pixels starting at `pixels` (rows `stride` bytes apart), each pixel
-// drawn as a scale x scale square; the palette's 6-bit intensities become v*255/63, rounded.
+// drawn as a scale x scale square, with all 256 palette entries (the indices as they are); the
+// palette's 6-bit intensities become v*255/63, rounded.
 std::string EncodePng(const uint8_t* pixels, int width, int height, int stride, const PaletteEntry palette[256],
                       int scale = 1);
 // The whole 320x200 surface.

@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "app_fixture.h"
+#include "platform/rescue_copy.h"
 
 namespace {
 
@@ -154,17 +155,28 @@ TEST_F(StartUpTest, FailedCreateAtStartUpEndsWithTheErrorNumber) {
   EXPECT_EQ(device.ClosedLastRow, 21);
 }
 
-TEST_F(StartUpTest, SignalWritesTheOpenDocumentBesideTheWorkingFile) {
-  EXPECT_EQ(SaveCopyOnSignal(15), "");  // nothing open yet: nothing written
+// The copy a signal writes: the open document as the last wait handed it over, beside the working file.
+TEST_F(StartUpTest, TheRescueCopyIsTheOpenDocumentBesideTheWorkingFile) {
+  char line[256];
+  KeepRescueCopyOfDocument();
+  EXPECT_EQ(WriteRescueCopy(line, sizeof line), 0u);  // nothing open yet: nothing written
   EXPECT_FALSE(std::filesystem::exists(".SAV"));
 
   Open("WORK", "Saved title");
   std::string onDisk = Read("WORK.LVL");
   Header().Title.Set("Unsaved title");
-  std::string line = SaveCopyOnSignal(15);
-  EXPECT_NE(line.find("WORK.SAV"), std::string::npos) << line;
+  KeepRescueCopyOfDocument();
+  Header().Title.Set("Changed since");  // not handed over yet
+  std::string said(line, WriteRescueCopy(line, sizeof line));
+  EXPECT_EQ(said, "tunnelix: the open document was written to WORK.SAV");
+  Header().Title.Set("Unsaved title");
   EXPECT_EQ(Read("WORK.SAV"), LevelFileBytes(State.Document));
   EXPECT_EQ(Read("WORK.LVL"), onDisk);
+
+  std::filesystem::remove("WORK.SAV");
+  std::filesystem::create_directory("WORK.SAV");
+  said.assign(line, WriteRescueCopy(line, sizeof line));
+  EXPECT_EQ(said, "tunnelix: could not write the open document to WORK.SAV (error " + std::to_string(EISDIR) + ")");
 }
 
 }  // namespace

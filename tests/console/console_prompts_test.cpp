@@ -74,15 +74,36 @@ TEST_F(ConsolePromptTest, NumberPromptLayoutAndColours) {
 }
 
 TEST_F(ConsolePromptTest, NumberOutOfRangeIsAskedAgain) {
-  device.Type("11\r\r4\r");  // above the range, then a default below it, then in range
-  EXPECT_EQ(PromptNumber("HOW MANY", "", 1, 0, 10), 4);
+  device.Type("11\r0\r4\r");  // above the range, below it, then in range
+  EXPECT_EQ(PromptNumber("HOW MANY", "", 1, 5, 10), 4);
   const Screen s = lastShown();
   EXPECT_EQ(s.trimmed(15, 1, 40), "OUT OF RANGE!");
   EXPECT_EQ(s.fg(1, 15), 7);
   EXPECT_EQ(s.trimmed(16, 1, 40), "HOW MANY");
-  EXPECT_EQ(s.trimmed(18, 1, 40), "(RANGE 1 TO 10; DEFAULT VALUE 0)");
+  EXPECT_EQ(s.trimmed(18, 1, 40), "(RANGE 1 TO 10; DEFAULT VALUE 5)");
   EXPECT_EQ(s.trimmed(19, 1, 40), "> 4");
   EXPECT_EQ(s.trimmed(20, 1, 40), "");
+}
+
+// The prompt can always be left: a default outside the range is offered as the nearest value inside
+// it, and a range with its maximum below its minimum is that one value.
+TEST_F(ConsolePromptTest, ADefaultOrRangeThatNoAnswerMeetsIsMadeGood) {
+  struct Case {
+    int minimum, defaultValue, maximum, result;
+    std::string range;
+  } cases[] = {
+      {2, 116, 94, 94, "(RANGE 2 TO 94; DEFAULT VALUE 94)"},  // a worm beyond a shrunk field
+      {1, 0, 10, 1, "(RANGE 1 TO 10; DEFAULT VALUE 1)"},
+      {2, 63, 0, 2, "(RANGE 2 TO 2; DEFAULT VALUE 2)"},  // a damaged file's field of 3
+      {0, 1, 0, 0, "(RANGE 0 TO 0; DEFAULT VALUE 0)"},
+  };
+  for (const Case& c : cases) {
+    device.ClearScript();
+    device.Snapshots.clear();
+    device.Type("\r");
+    EXPECT_EQ(PromptNumber("CAPTION", "HINT", int16_t(c.minimum), int16_t(c.defaultValue), int16_t(c.maximum)), c.result);
+    EXPECT_EQ(lastShown().trimmed(17, 1, 40), c.range);
+  }
 }
 
 TEST_F(ConsolePromptTest, TextInputRules) {

@@ -100,6 +100,18 @@ TEST_F(CliE2e, CheckCleanAndBrokenPacks) {
   EXPECT_EQ(missing.Err, "tunnelix-cli: NONE.LVL: FAILED OPENING LEVEL FILE! RUNTIME ERROR #2 (No such file or directory)\n");
 }
 
+// A reader that has had enough (`| head -1`) closes the pipe: the command ends quietly, as SIGPIPE
+// ends other tools (status 141 in the shell), never with "write failed".
+TEST_F(CliE2e, AClosedOutputEndsTheCommandQuietly) {
+  WriteFile(Dir / "PACK.LVL", CleanPack());
+  for (const char* command : {"info PACK.LVL", "info PACK.LVL --json", "compile PACK.LVL -", "render PACK.LVL 1 -"}) {
+    SCOPED_TRACE(command);
+    // The reader is gone before the command writes.
+    Run r = Shell(std::string("(sleep 0.3; $CLI ") + command + "; echo status $? >&2) | (exec 0<&-; sleep 1)");
+    EXPECT_EQ(r.Err, "status 141\n");
+  }
+}
+
 TEST_F(CliE2e, CompileToFilesAndPipes) {
   WriteFile(Dir / "PACK.LVL", CleanPack());
   Run compile = Shell("$CLI compile PACK.LVL");

@@ -254,6 +254,47 @@ TEST_F(LevelConvRun, HelpAndVersionAreOptionsNotFileNames) {
   EXPECT_EQ(ReadFile(Dir / "--help").size(), 1177u);
 }
 
+// "-" is the standard streams, as no name is; "--" ends the options, so that a file whose name
+// starts with '-' can be named; an unknown option or a second file is wrong usage, never a file name.
+TEST_F(LevelConvRun, DashIsTheStandardStreamsAndDoubleDashEndsTheOptions) {
+  std::string old = OldLevelFileBytes(1);
+  WriteFile(Dir / "OLD.LVL", old);
+  Outcome piped = Run({"-"}, (Dir / "OLD.LVL").string());
+  EXPECT_EQ(piped.Code, 0) << piped.Err;
+  EXPECT_EQ(piped.Out.size(), 1177u + 816);
+  EXPECT_EQ(ReadFile(Dir / "OLD.LVL"), old);
+
+  Outcome stillPiped = Run({"--", "-"}, (Dir / "OLD.LVL").string());  // "-" stays the standard streams
+  EXPECT_EQ(stillPiped.Code, 0) << stillPiped.Err;
+  EXPECT_EQ(stillPiped.Out.size(), 1177u + 816);
+  for (const char* name : {"-A.LVL", "--help"}) {
+    SCOPED_TRACE(name);
+    WriteFile(Dir / name, old);
+    Outcome named = Run({"--", name});
+    EXPECT_EQ(named.Code, 0) << named.Out << named.Err;
+    EXPECT_EQ(ReadFile(Dir / name).size(), 1177u + 816) << named.Out;
+    EXPECT_NE(named.Out.find(std::string(name) + " REWRITTEN AS V53"), std::string::npos) << named.Out;
+  }
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } usage[] = {
+      {{"--bogus"}, "levelconv: unknown option '--bogus'\nTry 'levelconv --help'.\n"},
+      {{"-x", "OLD.LVL"}, "levelconv: unknown option '-x'\nTry 'levelconv --help'.\n"},
+      {{"OLD.LVL", "NEW.LVL"}, "levelconv: one file at a time\nTry 'levelconv --help'.\n"},
+      {{"-\x1b[2J"}, "levelconv: unknown option '-?[2J'\nTry 'levelconv --help'.\n"},
+  };
+  for (const Case& c : usage) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    Outcome r = Run(c.args);
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, c.err);
+    EXPECT_EQ(ReadFile(Dir / "OLD.LVL"), old);
+  }
+}
+
 // A FIFO or device is refused at once with a non-zero exit, so that "for f in *.LVL" goes on.
 TEST_F(LevelConvRun, WhatIsNotARegularFileIsRefusedAtOnce) {
   ASSERT_EQ(mkfifo((Dir / "FIFO.LVL").c_str(), 0644), 0);

@@ -2,9 +2,11 @@
 // regular files, links planted beside the working file, signals of every kind, a second signal in
 // the middle of a save, a file-size limit, names with control bytes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,6 +15,7 @@
 #include "document/level_file.h"
 #include "document/records.h"
 #include "editor_pty.h"
+#include "tests/support/documents.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -31,18 +34,29 @@ struct Hardening : ::testing::Test {
     file.Header.Title.Set(title);
     return LevelFileBytes(file);
   }
-  static std::string TitleOf(const std::string& bytes) {
-    LevelFileHeader h;
-    if (bytes.size() < sizeof h) return "(too short)";
-    std::memcpy(&h, bytes.data(), sizeof h);
-    return h.Title.Text();
-  }
   // A link someone else planted: owned by nobody where we may give it away (as root).
   static void PlantLink(const std::string& target, const std::string& link) {
     fs::create_symlink(target, link);
     if (geteuid() == 0) {
       EXPECT_EQ(lchown(link.c_str(), 65534, 65534), 0);
     }
+  }
+  // WORK.LVL with one singleplayer level, as `change` leaves it.
+  void WriteOneLevel(void (*change)(Level&)) {
+    MakeDocument(1, 0, 0, 0);
+    change(LevelAt(1));
+    scratch.Write("WORK.LVL", LevelFileBytes(State.Document));
+    ResetState();
+  }
+  // `tunnelix WORK`, in the level editor of its level 1.
+  static bool ReachLevelEditor(EditorPty& editor) {
+    return editor.WaitForText("5: LEVELS") && editor.Answer("5", "EDIT LEVEL") && editor.Answer("1", "EDIT WHICH LEVEL") &&
+           editor.Answer("1\r", "EDIT LEVEL #1");
+  }
+  static EditorStart OpeningWork() {
+    EditorStart start;
+    start.args = {"WORK"};
+    return start;
   }
   static bool IsFifo(const std::string& path) {
     struct stat st;
@@ -223,6 +237,121 @@ TEST_F(Hardening, ControlBytesInANameNeverReachTheTerminal) {
     EXPECT_TRUE(editor.Shows("written to " + shown + ".SAV")) << editor.ScreenText();
     EXPECT_EQ(TitleOf(scratch.Read(stem + ".SAV")), "Hostile");
     EXPECT_EQ(editor.output.find(stem + ".SAV"), std::string::npos);
+  }
+}
+
+// A number prompt can always be left with Enter: a worm's position in a field narrower than its frame
+// (only a damaged file has one) offers the one column at the frame, and a worm beyond a field that
+// shrank is offered the nearest column inside it. The stored position stays until the answer.
+TEST_F(Hardening, NumberPromptsOfferWhatTheyAccept) {
+  struct Case {
+    const char* what;
+    void (*change)(Level&);
+    std::string fieldKeys;  // FIELD SIZE answers first, where given
+    std::string range, stored, after;
+  } cases[] = {
+      {"a damaged field of 3 x 3", [](Level& l) { l.FieldWidth = l.FieldHeight = 3; }, "",
+       "(RANGE 2 TO 2; DEFAULT VALUE 2)", "(63,2:0)", "(2,2:0)"},
+      {"a field shrunk to 40 x 20", [](Level&) {}, "40\r20\r", "(RANGE 2 TO 37; DEFAULT VALUE 37)", "(63,2:0)",
+       "(37,2:0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    scratch.Clear();
+    WriteOneLevel(c.change);
+    EditorPty editor(dir, OpeningWork());
+    ASSERT_TRUE(ReachLevelEditor(editor));
+    if (!c.fieldKeys.empty()) {
+      ASSERT_TRUE(editor.Answer("7", "ENTER FIELD WIDTH"));
+      ASSERT_TRUE(editor.Answer(c.fieldKeys, "7: FIELD SIZE (40,20)"));
+    }
+    EXPECT_TRUE(editor.Shows("6: WORMS " + c.stored));
+    ASSERT_TRUE(editor.Answer("6", "EDIT WORMS IN LEVEL #1"));
+    ASSERT_TRUE(editor.Answer("2", c.range)) << editor.ScreenText();
+    editor.Send("\r");
+    ASSERT_TRUE(editor.WaitForText("ENTER WORM #1 BEGIN Y-POSITION"));
+    editor.Send("\r");
+    ASSERT_TRUE(editor.WaitForText("EDIT WORMS IN LEVEL #1"));
+    ASSERT_TRUE(editor.Answer("\x1b", "6: WORMS " + c.after)) << editor.ScreenText();
+    editor.Signal(SIGTERM);
+    EXPECT_EQ(editor.Wait(), 128 + SIGTERM);
+  }
+}
+
+// FIELD SIZE on a level that its own objects fill adds no border bars, and says so.
+TEST_F(Hardening, AFullLevelSaysThereIsNoRoomForTheBorderBars) {
+  WriteOneLevel([](Level& l) {
+    for (int k = 1; k <= MaxObjects; ++k) SetObject(l, k, ObjLine, 10, k % 50 + 3, 20, k % 50 + 3);
+  });
+  EditorPty editor(dir, OpeningWork());
+  ASSERT_TRUE(ReachLevelEditor(editor));
+  ASSERT_TRUE(editor.Answer("7", "ENTER FIELD WIDTH"));
+  ASSERT_TRUE(editor.Answer("100\r", "ENTER FIELD HEIGHT"));
+  ASSERT_TRUE(editor.Answer("40\r", "7: FIELD SIZE (100,40)"));
+  EXPECT_TRUE(editor.Shows("NO ROOM FOR THE BORDER BARS: 128 OBJECTS")) << editor.ScreenText();
+  EXPECT_TRUE(editor.Shows("8: OBJECTS (128)"));
+  editor.Signal(SIGTERM);
+  EXPECT_EQ(editor.Wait(), 128 + SIGTERM);
+}
+
+// What kill -9 leaves in the middle of a save (a temporary file beside the working file) goes when
+// the file is opened again; nothing else does: other names, links, folders, and a temporary file
+// that a running write still holds.
+TEST_F(Hardening, TemporaryFilesLeftByAKilledSaveGoWhenTheFileIsOpened) {
+  std::string marker = elsewhere.File("fsyncs");
+  {
+    EditorPty editor(dir, 0, {"LD_PRELOAD=" SLOW_FSYNC_LIBRARY, "SLOW_FSYNC_MS=2000", "SLOW_FSYNC_MARKER=" + marker});
+    // No change: nothing for the autosave to write meanwhile.
+    ASSERT_TRUE(editor.ReachChooser() && editor.Answer("1", "ENTER LEVELNAME") &&
+                editor.Answer("WORK\r", "CUSTOM WORM LEVEL"));
+    size_t before = elsewhere.Read("fsyncs").size();
+    ASSERT_TRUE(editor.Answer("\x1b", "CONTINUE EDITING"));
+    editor.Send("2");  // SAVE WORK.LVL
+    ASSERT_TRUE(editor.WaitFor([&] { return elsewhere.Read("fsyncs").size() > before; }));
+    editor.Signal(SIGKILL);
+    EXPECT_EQ(editor.Wait(), -100 - SIGKILL);
+  }
+  std::vector<std::string> left = scratch.Entries();
+  ASSERT_EQ(left.size(), 2u) << testing::PrintToString(left);
+  ASSERT_TRUE(left[1].starts_with("WORK.LVL.")) << left[1];
+
+  scratch.Write("WORK.SAV.q1W2e3", "stale");
+  scratch.Write("WORK.86S.Q1w2E3", "stale");
+  const std::vector<std::string> kept = {"OTHER.LVL.abcdef", "WORK.LVL.abcde", "WORK.LVL.abcd-f", "WORK.LVL.abcdefg",
+                                         "WORK.LVL.held01", "WORK.SAV.link01", "WORK.86S.fold01", "WORK.LVL"};
+  for (const std::string& name : kept)
+    if (name != "WORK.LVL" && name != "WORK.SAV.link01" && name != "WORK.86S.fold01") scratch.Write(name, "keep");
+  fs::create_symlink(elsewhere.File("fsyncs"), scratch.File("WORK.SAV.link01"));
+  fs::create_directory(scratch.File("WORK.86S.fold01"));
+  int held = open(scratch.File("WORK.LVL.held01").c_str(), O_WRONLY);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);  // as a write under way holds its file
+
+  EditorPty editor(dir, OpeningWork());
+  ASSERT_TRUE(editor.WaitForText("5: LEVELS"));
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(scratch.Entries(), expected);
+  close(held);
+  editor.Signal(SIGTERM);
+  EXPECT_EQ(editor.Wait(), 128 + SIGTERM);
+}
+
+// A command line with control bytes is refused with the bytes shown as '?', never sent raw.
+TEST_F(Hardening, ControlBytesOnTheCommandLineAreShownEscaped) {
+  for (std::string arg : {std::string("\x1b]0;PWNED\x07"), std::string("--\x1b[2J"), std::string("a/\x9b" "7m")}) {
+    SCOPED_TRACE(testing::PrintToString(arg));
+    EditorStart start;
+    start.args = {arg};
+    EditorPty editor(dir, start);
+    EXPECT_EQ(editor.Wait(), 2);
+    EXPECT_TRUE(editor.Shows("tunnelix: ")) << editor.ScreenText();
+    EXPECT_EQ(editor.output.find(arg), std::string::npos) << testing::PrintToString(editor.output);
+    std::string shown = arg;
+    for (char& ch : shown)
+      if (static_cast<unsigned char>(ch) < 0x20 || static_cast<unsigned char>(ch) >= 0x7f) ch = '?';
+    EXPECT_NE(editor.output.find(shown), std::string::npos) << testing::PrintToString(editor.output);
   }
 }
 

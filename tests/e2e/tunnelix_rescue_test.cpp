@@ -19,12 +19,6 @@ struct Rescue : ::testing::Test {
   ScratchDir scratch;
   std::string dir = scratch.Path.string();
 
-  static std::string TitleOf(const std::string& bytes) {
-    LevelFileHeader h;
-    if (bytes.size() < sizeof h) return "(none)";
-    std::memcpy(&h, bytes.data(), sizeof h);
-    return h.Title.Text();
-  }
   std::string TitleIn(const char* name) const { return TitleOf(scratch.Read(name)); }
   // Waits until the rescue copy holds a document with this title.
   bool CopyHolds(EditorPty& editor, const std::string& title) {

@@ -55,9 +55,9 @@ TEST_F(GameTypesScreen, SingleplayerSkipsAndSelects) {
        "(RANGE 0 TO 2; DEFAULT VALUE 1)"},
       {"1 0 0 0 | 0-0 0-0 0-0 0-0 0-0 0-0 0-0 0-0 0-0", "1\r\r", 1, 1, "(RANGE 0 TO 0; DEFAULT VALUE 0)",
        "(RANGE 0 TO 1; DEFAULT VALUE 1)"},
-      // No singleplayer levels: the default 1 is refused until 0 is typed.
-      {"0 0 0 0 | 1-1 0-0 0-0 0-0 0-0 0-0 0-0 0-0 0-0", "1\r\r0\r", 0, 0, "(RANGE 0 TO 0; DEFAULT VALUE 0)",
-       "(RANGE 0 TO 0; DEFAULT VALUE 1)"},
+      // No singleplayer levels: the default 1 lies outside the range, so 0 is offered, and Enter takes it.
+      {"0 0 0 0 | 1-1 0-0 0-0 0-0 0-0 0-0 0-0 0-0 0-0", "1\r\r", 0, 0, "(RANGE 0 TO 0; DEFAULT VALUE 0)",
+       "(RANGE 0 TO 0; DEFAULT VALUE 0)"},
   };
   for (const Case& k : cases) {
     ResetState();
@@ -76,7 +76,7 @@ TEST_F(GameTypesScreen, SingleplayerSkipsAndSelects) {
               std::string("ENTER LEVELS SELECTABLE|THE HIGHEST LEVEL SOMEONE CAN START IN|WITHOUT PLAYING IT EARLIER|") +
                   k.selectRange);
   }
-  EXPECT_EQ(PromptsWithCaption("OUT OF RANGE!", 2).back(), "OUT OF RANGE!|ENTER LEVELS SELECTABLE");
+  EXPECT_TRUE(PromptsWithCaption("OUT OF RANGE!", 2).empty());
 }
 
 TEST_F(GameTypesScreen, MultiplayerRanges) {
@@ -123,13 +123,13 @@ TEST_F(GameTypesScreen, RaceAndCtfRanges) {
   EXPECT_EQ(Header().GameFirst[9], 0);
   EXPECT_EQ(Header().GameLast[9], 2);
   EXPECT_EQ(Item(9), "9: CTF (NO LEVELS)");
-  // No race levels: starting range 0 to 0, the default 1 refused.
+  // No race levels: starting range 0 to 0, where the default 1 becomes 0, which Enter takes.
   ResetState();
-  RunKeys("8\r0\r");
+  RunKeys("8\r");
   EXPECT_EQ(Header().GameFirst[8], 0);
   EXPECT_EQ(PromptsWithCaption("ENTER STARTING LEVEL", 4).back(),
-            "ENTER STARTING LEVEL|USUALLY 1 UNLESS YOU WANT TO SKIP LEVELS|0=NO LEVELS|(RANGE 0 TO 0; DEFAULT VALUE 1)");
-  EXPECT_FALSE(PromptsWithCaption("OUT OF RANGE!", 1).empty());
+            "ENTER STARTING LEVEL|USUALLY 1 UNLESS YOU WANT TO SKIP LEVELS|0=NO LEVELS|(RANGE 0 TO 0; DEFAULT VALUE 0)");
+  EXPECT_TRUE(PromptsWithCaption("OUT OF RANGE!", 1).empty());
 }
 
 TEST_F(GameTypesScreen, RightScrollsTheListAndKeepsTheNumbersWithinTheCategories) {

@@ -76,10 +76,10 @@ TEST_F(SettingsScreen, FlagRangesKeepTheFlagInsideTheFrame) {
        "(RANGE 2 TO 122; DEFAULT VALUE 8)", "(RANGE 2 TO 51; DEFAULT VALUE 27)"},
       {"the level's own 8-pixel sprite", 128, 57, 8, 4, "1\r\r\r\r", 8, 27, 116, 27,
        "(RANGE 2 TO 118; DEFAULT VALUE 8)", "(RANGE 2 TO 47; DEFAULT VALUE 27)"},
-      // Too small for the flag: the range is 2 to 2 instead of empty. The stored flags lie outside
-      // it, so each Enter is refused, and 2 gets out.
-      {"a field of 5 x 5", 5, 5, 0, 4, "1\r2\r\r2\r\r2\r\r2\r", 2, 2, 2, 2, "(RANGE 2 TO 2; DEFAULT VALUE 8)",
-       "(RANGE 2 TO 2; DEFAULT VALUE 27)"},
+      // Too small for the flag: the range is 2 to 2 instead of empty, and the stored flags, outside
+      // it, are offered as 2, which Enter takes.
+      {"a field of 5 x 5", 5, 5, 0, 4, "1\r\r\r\r", 2, 2, 2, 2, "(RANGE 2 TO 2; DEFAULT VALUE 2)",
+       "(RANGE 2 TO 2; DEFAULT VALUE 2)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -107,14 +107,17 @@ TEST_F(SettingsScreen, FlagRangesKeepTheFlagInsideTheFrame) {
   }
 }
 
-TEST_F(SettingsScreen, AStoredFlagOutsideTheRangeIsOfferedButRefused) {
+// A flag the field no longer holds is offered at the nearest place inside it, which Enter takes; until
+// then it stays where it was.
+TEST_F(SettingsScreen, AStoredFlagOutsideTheRangeIsOfferedAtTheNearestPlaceInside) {
   MakeDocument(0, 0, 0, 1);
   State.CurrentLevel = 1;
   LevelAt(1).FieldWidth = 60;  // flag 2 at 116 lies outside now
-  RunKeys("1\r\r\r50\r\r");
-  EXPECT_EQ(LevelAt(1).Flag2X, 50);
-  EXPECT_EQ(PromptsWithCaption("OUT OF RANGE!", 3).back(),
-            "OUT OF RANGE!|ENTER X-COORDINATE OF FLAG #2|FLAG OF PLAYERS 2 AND 4");
+  RunKeys("1\r\r\r\r");
+  EXPECT_EQ(LevelAt(1).Flag2X, 54);
+  EXPECT_EQ(Prompt("ENTER X-COORDINATE OF FLAG #2"),
+            "ENTER X-COORDINATE OF FLAG #2|FLAG OF PLAYERS 2 AND 4|(RANGE 2 TO 54; DEFAULT VALUE 54)");
+  EXPECT_TRUE(PromptsWithCaption("OUT OF RANGE!", 3).empty());
 }
 
 TEST_F(SettingsScreen, LapBordersDefaultToTheMiddleOfTheField) {

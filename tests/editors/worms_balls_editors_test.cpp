@@ -57,14 +57,23 @@ TEST_F(WormsScreen, DirectionAndPositionPrompts) {
   EXPECT_EQ(screen().trimmed(4, 1, 40), "2: WORM #1 POSITION (2,10)");
 }
 
+// A field of 5 leaves one column inside the frame; a narrower one (only a damaged file has it) the
+// same column rather than none, so that the prompt can be left. The stored X, outside, is offered as
+// that column.
 TEST_F(WormsScreen, ANarrowFieldLeavesOneColumn) {
-  MakeDocument(1, 0, 0, 0);
-  State.CurrentLevel = 1;
-  LevelAt(1).FieldWidth = 5;
-  RunKeys("2\r2\r\r");
-  EXPECT_EQ(LevelAt(1).Worms[1].X, 2);
-  EXPECT_EQ(PromptsWithCaption("ENTER WORM #1 BEGIN X-POSITION", 3)[0],
-            "ENTER WORM #1 BEGIN X-POSITION|SCREEN = 2-2; CENTER = 2|(RANGE 2 TO 2; DEFAULT VALUE 63)");
+  for (int width : {5, 3, 0}) {
+    SCOPED_TRACE(width);
+    ResetState();
+    MakeDocument(1, 0, 0, 0);
+    State.CurrentLevel = 1;
+    LevelAt(1).FieldWidth = uint8_t(width);
+    device.Snapshots.clear();
+    RunKeys("2\r\r");
+    EXPECT_EQ(LevelAt(1).Worms[1].X, 2);
+    EXPECT_EQ(PromptsWithCaption("ENTER WORM #1 BEGIN X-POSITION", 3)[0],
+              "ENTER WORM #1 BEGIN X-POSITION|SCREEN = 2-2; CENTER = " + std::to_string(width > 0 ? (width - 1) / 2 : 0) +
+                  "|(RANGE 2 TO 2; DEFAULT VALUE 2)");
+  }
 }
 
 struct BallsScreen : EditorScreenTest {

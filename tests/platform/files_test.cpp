@@ -69,7 +69,6 @@ TEST_F(FilesTest, ADerivedNameReplacesWhateverIsThereAndNeverFollowsIt) {
   EXPECT_EQ(EntryCount(), 3u);
   fs::create_directory(dir / "DIR.SAV");
   EXPECT_EQ(WriteFileAtomic(Path("DIR.SAV"), "copy", WriteTarget::Derived), EISDIR);
-  EXPECT_FALSE(AtomicWriteUnderway());
 }
 
 // A FIFO or device the user named is written in place, but a FIFO that nobody reads is refused at

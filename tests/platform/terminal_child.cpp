@@ -6,15 +6,16 @@
 #include <stdexcept>
 #include <string>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "live_picture.h"
+#include "platform/rescue_copy.h"
 #include "platform/terminal_device.h"
 #include "tests/support/device_screen.h"
 
 namespace {
 
-bool SlowHook = false;
 
 // The live view: drawn anew at each presentation, the step and whether it is shown set by keys.
 int LiveStep = 0;
@@ -54,21 +55,20 @@ void LiveScreens(Device& device) {
   }
 }
 
-std::string Hook(int sig) {
-  if (SlowHook) usleep(400 * 1000);  // a rescue copy that takes a while to write
-  return "hook saw signal " + std::to_string(sig);
+// The document: what has been typed. A signal writes it to TUNNELIX_TERM_RESCUE.
+std::string typed;
+void KeepTyped() {
+  if (const char* path = std::getenv("TUNNELIX_TERM_RESCUE")) KeepRescueCopy(path, "typed: " + typed);
 }
 
 [[noreturn]] void Run(const char* scenario) {
   TerminalDevice device;
   SetDevice(&device);
-  TerminationHook = Hook;
-  SlowHook = std::strcmp(scenario, "slowhook") == 0;
+  RescueCopyHook = KeepTyped;
   PutFrame(device);
   PutText(device, 1, 3, "READY", 15);
   device.CursorColumn = 3;
   device.CursorRow = 5;
-  std::string typed;
   if (std::strcmp(scenario, "features") == 0) {
     const TerminalFeatures& f = device.Features();
     std::string seen;
@@ -83,8 +83,9 @@ std::string Hook(int sig) {
   }
   if (std::strcmp(scenario, "crash") == 0) {
     device.ReadKey();
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    // A real fault that no sanitizer reports first: a store to a page that may only be read.
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    *static_cast<volatile int*>(page) = 1;
   }
   if (std::strcmp(scenario, "throw") == 0) {
     device.ReadKey();
@@ -92,7 +93,7 @@ std::string Hook(int sig) {
   }
   if (std::strcmp(scenario, "graphics") == 0) {
     // A graphics screen: a picture and a status line until a key, then the text screen again; the
-    // mouse, read on the way, is written back as text.
+    // mouse, read on the way, is written back as text, and a left click draws a white pixel.
     device.ReadKey();
     device.SetGraphicsMode();
     device.SetPaletteEntry(22, 63, 63, 63);
@@ -101,6 +102,7 @@ std::string Hook(int sig) {
     while (!device.KeyPressed()) {
       MouseState m = device.ReadMouse();
       device.GraphicsCaption = "MOUSE " + std::to_string(m.X) + "," + std::to_string(m.Y) + " " + std::to_string(m.Buttons);
+      if (m.Buttons & 1) device.Pixels[m.Y * GraphicsWidth + m.X] = 22;
     }
     device.ReadKey();
     device.SetTextMode();

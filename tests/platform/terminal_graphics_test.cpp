@@ -208,6 +208,8 @@ TEST(HalfBlocks, AnEmulatorShowsEveryBlockInItsColoursAndTheStatusLine) {
   const std::string status = "LEVEL 3  \"CAVES\"  128 X 57";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    uint32_t colours[256];
+    HalfBlockColours(device.Palette, c.depth, colours);
     GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Blocks, c.window, c.followX, c.followY, {});
     TermGrid grid = ComposeGraphicsScreen(device, g, status, c.depth);
     EmulatedTerminal term(c.window.Columns, c.window.Rows);
@@ -220,9 +222,8 @@ TEST(HalfBlocks, AnEmulatorShowsEveryBlockInItsColoursAndTheStatusLine) {
         VTermScreenCell cell = term.Cell(g.Column + cx, g.Row + cy);
         uint8_t top = Highest(device, g, cx, 2 * cy);
         uint8_t bottom = 2 * cy + 1 < pictureHeight ? Highest(device, g, cx, 2 * cy + 1) : 0;
-        bool same = cell.chars[0] == U'▀' &&
-                    SameColour(cell.fg, TerminalColour(device.Palette[top], c.depth), false, c.depth) &&
-                    SameColour(cell.bg, TerminalColour(device.Palette[bottom], c.depth), true, c.depth);
+        bool same = cell.chars[0] == U'▀' && SameColour(cell.fg, colours[top], false, c.depth) &&
+                    SameColour(cell.bg, colours[bottom], true, c.depth);
         if (!same && ++wrong <= 3) ADD_FAILURE() << "cell " << cx << "," << cy;
       }
     }
@@ -232,6 +233,32 @@ TEST(HalfBlocks, AnEmulatorShowsEveryBlockInItsColoursAndTheStatusLine) {
     else
       EXPECT_EQ(g.Row + g.Rows, c.window.Rows);
     if (HasFailure()) return;
+  }
+}
+
+// In 256 colours the previews' many dark reds would fall onto a few entries (the grid's two shades
+// onto one grey): every two palette entries that differ keep apart, each on a fixed entry (16..255,
+// which no theme changes), the exact one where the cube or the ramp has the colour.
+TEST(HalfBlocks, InTwoHundredFiftySixColoursNoTwoShadesMerge) {
+  ScriptedDevice device;
+  DrawPicture(device, 1);
+  uint32_t colours[256];
+  HalfBlockColours(device.Palette, ColourDepth::Xterm256, colours);
+  for (int i = 0; i < 256; ++i) {
+    ASSERT_GE(colours[i], 16u) << i;
+    ASSERT_LE(colours[i], 255u) << i;
+    for (int j = 0; j < i; ++j)
+      ASSERT_EQ(colours[i] == colours[j], Rgb(device.Palette[i]) == Rgb(device.Palette[j])) << i << " and " << j;
+  }
+  EXPECT_EQ(colours[0], 16u) << "black";
+  EXPECT_EQ(colours[22], 231u) << "white";
+  EXPECT_NE(colours[2], colours[4]) << "the grid's two shades";
+  EXPECT_NE(colours[6], colours[8]);
+  for (int i = 0; i < 256; ++i) {
+    uint32_t nearest = TerminalColour(device.Palette[i], ColourDepth::Xterm256);
+    if (XtermColourRgb(int(nearest)) == Rgb(device.Palette[i])) {
+      EXPECT_EQ(colours[i], nearest) << i;
+    }
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/terminal_image.h"
 #include "platform/terminal_kitty.h"
 #include "tests/support/kitty_screen.h"
@@ -45,6 +47,12 @@ TEST(ShownImage, SamePictureNothingChangedPixelsAnEditAnythingElseWhole) {
   std::string edit = ShowImage(image, ImageChange::Edit, changed, f.Palette, f.Geometry, 256);
   EXPECT_LT(edit.size(), 600u) << "the changed cells only";
   EXPECT_EQ(image.Picture, changed);
+  // Most of the picture changed: one image of it all, not small images of most of its cells.
+  IndexedImage repainted = changed;
+  std::fill(repainted.Pixels.begin(), repainted.Pixels.begin() + repainted.Pixels.size() * 3 / 4, 2);
+  std::string whole = ShowImage(image, ImageChange::Edit, repainted, f.Palette, f.Geometry, 256);
+  EXPECT_EQ(whole.find("\x1bP", 1), whole.rfind("\x1bP")) << "one image";
+  EXPECT_NE(whole.find("\"1;1;640;400"), std::string::npos) << "the whole picture's size";
   bool erase = false;
   EXPECT_EQ(HideImage(image, erase), "");
   EXPECT_TRUE(erase) << "only an erase takes a sixel image away";

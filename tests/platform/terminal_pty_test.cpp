@@ -8,6 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -20,18 +22,15 @@
 
 namespace {
 
-// The child of forkpty: runs the program in its own foreground process group, as a shell does, so
-// that Ctrl-Z really stops it; prints "[stopped]" when it stops and continues it on a line of input.
+// Where the program's rescue copy goes: named after the shell, the pty's child.
+std::string RescuePathOf(pid_t shell) { return ::testing::TempDir() + "tunnelix-child-" + std::to_string(shell) + ".SAV"; }
+
+// The test binary as the child program, under a job-control shell.
 [[noreturn]] void MiniShell(const char* scenario, const char* escDelay, const char* term) {
-  signal(SIGTTOU, SIG_IGN);
-  signal(SIGHUP, SIG_IGN);
-  pid_t program = fork();
-  if (program == 0) {
-    setpgid(0, 0);
-    tcsetpgrp(0, getpid());
-    signal(SIGTTOU, SIG_DFL);
-    signal(SIGHUP, SIG_DFL);
+  pid_t shell = getpid();
+  JobControlShell([&] {
     setenv("TUNNELIX_TERM_CHILD", scenario, 1);
+    setenv("TUNNELIX_TERM_RESCUE", RescuePathOf(shell).c_str(), 1);
     setenv("TERM", term, 1);
     unsetenv("TMUX");
     unsetenv("COLORTERM");
@@ -39,29 +38,7 @@ namespace {
     unsetenv("TERMINFO_DIRS");
     if (escDelay) setenv("ESCDELAY", escDelay, 1);
     execl("/proc/self/exe", "terminal-child", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  setpgid(program, program);
-  for (;;) {
-    int status = 0;
-    if (waitpid(program, &status, WUNTRACED) < 0) _exit(126);
-    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
-    if (WIFSIGNALED(status)) _exit(100 + WTERMSIG(status));
-    if (WIFSTOPPED(status)) {
-      tcsetpgrp(0, getpgrp());
-      const char note[] = "[stopped]\r\n";
-      ssize_t ignored = write(1, note, sizeof note - 1);
-      (void)ignored;
-      for (;;) {  // the terminal may still be in raw mode, where read does not wait
-        char c;
-        ssize_t n = read(0, &c, 1);
-        if (n == 1 && c == '\n') break;
-        if (n <= 0) usleep(10000);
-      }
-      tcsetpgrp(0, program);
-      kill(-program, SIGCONT);
-    }
-  }
+  });
 }
 
 // The test binary as the child program under MiniShell, in a terminal that answers the probe as a
@@ -80,7 +57,17 @@ struct PtyProgram : PtyTerminal {
 
   explicit PtyProgram(const char* scenario, Answer a = Minimal, int w = 100, int h = 30,
                       const char* escDelay = nullptr, const char* term = "xterm-256color")
-      : PtyTerminal(w, h, Reply(a), [&] { MiniShell(scenario, escDelay, term); }) {}
+      : PtyTerminal(w, h, Reply(a), [&] { MiniShell(scenario, escDelay, term); }), rescuePath(RescuePathOf(child)) {}
+  ~PtyProgram() { unlink(rescuePath.c_str()); }
+
+  std::string rescuePath;  // the rescue copy the program writes when a signal ends it
+  std::string RescueCopy() const {
+    std::ifstream f(rescuePath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  bool Rescued(const std::string& typed) const {
+    return RescueCopy() == "typed: " + typed && Shows("tunnelix: the open document was written to " + rescuePath);
+  }
 
   bool Raw() const {
     termios t = Modes();
@@ -169,27 +156,37 @@ TEST(TerminalPty, WithoutAnAlternateScreenTheFarewellStartsOnAClearedScreen) {
   EXPECT_EQ(p.ScreenText().find("READY"), std::string::npos);
 }
 
-TEST(TerminalPty, TerminationSignalsRunTheHookRestoreAndExitWith128PlusTheSignal) {
+TEST(TerminalPty, TerminationSignalsWriteTheRescueCopyRestoreAndExitWith128PlusTheSignal) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGPWR, SIGRTMIN}) {
     SCOPED_TRACE(sig);
     PtyProgram p("keys");
     ASSERT_TRUE(p.WaitForText("READY"));
     ASSERT_TRUE(p.Raw());
+    p.Send("ab");
+    ASSERT_TRUE(p.WaitForText("[97][98]"));
     p.Signal(sig);
     EXPECT_EQ(p.Wait(), 128 + sig);
     EXPECT_TRUE(p.Restored());
     EXPECT_TRUE(p.ShowsNormalScreen());
-    EXPECT_NE(p.ScreenText().find("hook saw signal " + std::to_string(sig)), std::string::npos) << p.ScreenText();
+    EXPECT_TRUE(p.Rescued("[97][98]")) << p.RescueCopy() << "\n" << p.ScreenText();
   }
 }
 
-TEST(TerminalPty, ASecondSignalDoesNotCutTheHookShort) {
-  PtyProgram p("slowhook");
-  ASSERT_TRUE(p.WaitForText("READY"));
-  p.SignalImpatiently(SIGHUP, 100, SIGTERM);
-  EXPECT_EQ(p.Wait(), 128 + SIGHUP);
-  EXPECT_TRUE(p.Restored());
-  EXPECT_NE(p.ScreenText().find("hook saw signal " + std::to_string(SIGHUP)), std::string::npos) << p.ScreenText();
+// Signals all at once, in any order: one of them writes the copy and ends the program, and the
+// others wait for it (the editor's tests time them around a slow copy).
+TEST(TerminalPty, SignalsAtOnceWriteOneCopyAndEndTheProgramOnce) {
+  for (std::vector<int> signals : {std::vector<int>{SIGHUP, SIGTERM, SIGINT}, {SIGTERM, SIGCONT, SIGHUP}, {SIGUSR1, SIGTERM}}) {
+    SCOPED_TRACE(signals[0]);
+    PtyProgram p("keys");
+    ASSERT_TRUE(p.WaitForText("READY"));
+    for (int sig : signals) p.Signal(sig);
+    int code = p.Wait();
+    EXPECT_TRUE(std::find(signals.begin(), signals.end(), code - 128) != signals.end()) << code;
+    EXPECT_TRUE(p.Restored());
+    EXPECT_TRUE(p.Rescued(""));
+    std::string line = "the open document was written to";
+    EXPECT_EQ(p.output.find(line, p.output.find(line) + 1), std::string::npos);  // said once
+  }
 }
 
 TEST(TerminalPty, CtrlCIsSigintAsInAnyTerminalProgram) {
@@ -214,6 +211,8 @@ TEST(TerminalPty, CrashesUncaughtExceptionsAndExitRestoreTheTerminal) {
     EXPECT_EQ(p.Wait(), c.code);
     EXPECT_TRUE(p.Restored());
     EXPECT_TRUE(p.ShowsNormalScreen());
+    // A crash keeps the work too; a plain exit has nothing to rescue.
+    EXPECT_EQ(p.Rescued(""), c.code != 5) << p.ScreenText();
     if (c.code == 100 + SIGABRT) {  // the report of the uncaught exception stays readable
       EXPECT_NE(p.ScreenText().find("thrown on purpose"), std::string::npos) << p.ScreenText();
     }
@@ -402,8 +401,12 @@ TEST(TerminalPty, GraphicsScreenShowsAnImageReadsTheMouseAndLeavesNothingBehind)
   ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
   EXPECT_NE(p.output.find("\x1b[?1003h", start), std::string::npos);
   EXPECT_NE(p.output.find("\x1b[?1006h", start), std::string::npos);
-  size_t place = p.output.find("\x1b_Ga=T,f=24,o=z,q=2,C=1,i=7286,s=640,v=400", start);
+  size_t place = p.output.find("\x1b_Ga=T,f=100,q=2,C=1,i=7286", start);
   EXPECT_NE(place, std::string::npos);
+  KittyScreen kitty;
+  kitty.Feed(KittyCommandsIn(p.output.substr(start)));
+  EXPECT_EQ(kitty.Images[KittyImageId].Width, 640);
+  EXPECT_EQ(kitty.Images[KittyImageId].Height, 400);
   // 100x30 cells of 10x20 pixels: twice the size, 64x20 cells at column 18, row 4; status below.
   EXPECT_NE(p.output.rfind("\x1b[5;19H", place), std::string::npos);
   // The left button in cell (18+2, 4+3), 1-based (21, 8): the cell's centre pixel is surface (12, 35).
@@ -422,6 +425,54 @@ TEST(TerminalPty, GraphicsScreenShowsAnImageReadsTheMouseAndLeavesNothingBehind)
   EXPECT_EQ(p.Wait(), 0);
 }
 
+// An environment variable for the programs started while it lives.
+struct ScopedEnv {
+  const char* Name;
+  ScopedEnv(const char* name, const char* value) : Name(name) { setenv(name, value, 1); }
+  ~ScopedEnv() { unsetenv(Name); }
+};
+
+// The images in a terminal's output from `from` on.
+int SixelImages(const std::string& output, size_t from) {
+  int n = 0;
+  for (size_t at = from; (at = output.find("\x1bP9;1q", at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+// The same screen in sixel: one image when it opens, then a small image of the cells a click changed
+// (at 2x in cells of 10x20 pixels, surface pixel (12, 35) lies in the image's cell (2, 3)), nothing
+// but text for a status line change, and nothing for the picture the leaving key is about to erase.
+TEST(TerminalPty, GraphicsScreenInSixelOpensWithOneImageThenSendsOnlyTheChangedCells) {
+  ScopedEnv sixel("TUNNELIX_GRAPHICS", "sixel");
+  PtyProgram p("graphics", PtyProgram::Kitty, 100, 30);
+  ASSERT_TRUE(p.WaitForText("READY"));
+  size_t start = p.output.size();
+  p.Send("g");
+  ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
+  p.Pump(100);
+  EXPECT_EQ(SixelImages(p.output, start), 1);
+  EXPECT_NE(p.output.find("\x1b[5;19H\x1bP9;1q", start), std::string::npos) << "at the picture's cell";
+  size_t before = p.output.size();
+  p.Send("\x1b[<0;21;8M");
+  ASSERT_TRUE(p.WaitForText("MOUSE 12,35 1")) << p.ScreenText();
+  p.Pump(100);
+  std::string edit = p.output.substr(before);
+  EXPECT_EQ(SixelImages(edit, 0), 1);
+  EXPECT_NE(edit.find("\x1b[8;21H\x1bP9;1q"), std::string::npos) << testing::PrintToString(edit);
+  EXPECT_LT(edit.size(), 1000u);
+  before = p.output.size();
+  p.Send("\x1b[<0;22;8m");
+  ASSERT_TRUE(p.WaitForText("MOUSE 17,35 0")) << p.ScreenText();
+  p.Pump(100);
+  EXPECT_EQ(SixelImages(p.output, before), 0) << "the status line alone";
+  before = p.output.size();
+  p.Send("x");
+  ASSERT_TRUE(p.WaitForText("BACK"));
+  EXPECT_EQ(SixelImages(p.output, before), 0);
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
 // Under screen or tmux the graphics query is never sent (tmux would show it as a title), and half-blocks draw.
 TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
   PtyProgram p("graphics", PtyProgram::Kitty, 100, 30, nullptr, "screen-256color");
@@ -435,13 +486,6 @@ TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
 }
 
 // --- the live view beside the text screen ---
-
-// An environment variable for the programs started while it lives.
-struct ScopedEnv {
-  const char* Name;
-  ScopedEnv(const char* name, const char* value) : Name(name) { setenv(name, value, 1); }
-  ~ScopedEnv() { unsetenv(Name); }
-};
 
 std::unique_ptr<LiveView> LivePicture(int step) {
   auto view = std::make_unique<LiveView>();
@@ -552,7 +596,7 @@ TEST(TerminalPty, TheLiveViewBesideTheMenusShowsEachChangeAndNothingElse) {
 TEST(TerminalPty, TheLiveViewInKittyIsPlacedOnceEditedAndDeleted) {
   PtyProgram p("live", PtyProgram::Kitty, 160, 40);
   ASSERT_TRUE(p.WaitFor([&] { return p.output.find("i=7287") != std::string::npos; }));
-  p.Pump(100);
+  p.Settle();  // the whole image: one read may end in the middle of it
   WindowMetrics window{160, 40, 10, 20};
   GraphicsGeometry g = LiveViewGeometry(GraphicsMeans::Kitty, window, LiveLayoutFor(GraphicsMeans::Kitty, window), 256, 192);
   ASSERT_EQ(g.Zoom, 3);

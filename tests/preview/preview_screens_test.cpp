@@ -17,11 +17,16 @@ namespace {
 bool FailSurfaceAllocation = false;
 }  // namespace
 
+// Otherwise as the standard one: the ordinary new, so that the ordinary delete frees it.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (FailSurfaceAllocation && size == sizeof(SurfaceBuffer)) return nullptr;
-  return std::malloc(size ? size : 1);
+  try {
+    return ::operator new(size);
+  } catch (...) {
+    return nullptr;
+  }
 }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { ::operator delete(p); }
 
 namespace {
 

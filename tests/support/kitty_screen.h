@@ -1,4 +1,5 @@
-// A small kitty graphics decoder for tests: images, root frame edits and deletions, with zlib.
+// A small kitty graphics decoder for tests: images (PNG through libpng, or zlib-compressed RGB),
+// root frame edits and deletions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,7 +12,8 @@
 #include <string>
 #include <vector>
 
-// A small kitty graphics decoder: images, root frame edits and deletions, with zlib.
+#include "tests/support/png_reader.h"
+
 struct KittyScreen {
   struct Image {
     int Width = 0, Height = 0, Column = 0, Row = 0;
@@ -19,6 +21,7 @@ struct KittyScreen {
   };
   std::map<uint32_t, Image> Images;
   int Commands = 0;
+  size_t PngBytes = 0;  // of the images sent as PNG
   int Column = 0, Row = 0;  // the cursor
   std::string PendingKeys, PendingPayload;
 
@@ -91,8 +94,8 @@ struct KittyScreen {
   void Command(const std::string& control, const std::string& payload) {
     auto keys = Keys(control);
     if (!PendingKeys.empty()) {
-      // A later chunk carries only m, q and (for frames) a=f.
-      for (auto& [k, v] : keys) EXPECT_TRUE(k == "m" || k == "q" || (k == "a" && v == "f")) << control;
+      // A later chunk carries only m and q: kitty takes any other key for a new command.
+      for (auto& [k, v] : keys) EXPECT_TRUE(k == "m" || k == "q") << control;
       PendingPayload += payload;
       if (keys["m"] == "1") return;
       std::string first = PendingKeys;
@@ -118,10 +121,23 @@ struct KittyScreen {
       Images.erase(id);
       return;
     }
-    EXPECT_EQ(keys["f"], "24");
-    EXPECT_EQ(keys["o"], "z");
-    int w = std::stoi(keys["s"]), h = std::stoi(keys["v"]);
-    std::vector<uint8_t> rgb = Inflate(Unbase64(payload), size_t(w) * h * 3);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    if (keys["f"] == "100") {
+      std::vector<uint8_t> bytes = Unbase64(payload);
+      DecodedRgbPng png = DecodePngRgb(std::string(bytes.begin(), bytes.end()));
+      ASSERT_TRUE(png.Ok) << png.Error;
+      w = png.Width;
+      h = png.Height;
+      rgb = png.Rgb;
+      PngBytes += bytes.size();
+    } else {
+      EXPECT_EQ(keys["f"], "24");
+      EXPECT_EQ(keys["o"], "z");
+      w = std::stoi(keys["s"]);
+      h = std::stoi(keys["v"]);
+      rgb = Inflate(Unbase64(payload), size_t(w) * h * 3);
+    }
     if (action == "T") {
       EXPECT_EQ(keys["C"], "1");
       Images[id] = Image{w, h, Column, Row, rgb};
