@@ -226,7 +226,7 @@ void TakeMouseReports(Session& s) {
 void FollowMode(Session& s, const Device& d) {
   bool graphics = d.Mode == VideoMode::Graphics;
   std::string out;
-  if (graphics && !s.MouseReporting && s.IsTerminal && s.Features.Answered) {
+  if (graphics && !s.MouseReporting && s.IsTerminal && MouseUsable(s.Features)) {
     out += MouseOn;
     for (TerminalMode mode : MouseModes) NoteModeOn(mode);
     s.PixelMouse = s.Features.SgrPixelMouse && s.CellWidth > 0 && s.CellHeight > 0;
@@ -384,6 +384,16 @@ void Remember(Session& s, const Device& d) {
   }
 }
 
+// mlterm fills what a sixel image leaves uncovered of its last cells with the current background:
+// that is made the colour of the cells under the image.
+void BackgroundUnderSixel(Session& s, const GraphicsGeometry& g, std::string& out) {
+  const TermGrid& sent = s.Render.Sent;
+  if (g.Means != GraphicsMeans::Sixel || g.Column >= sent.Width || g.Row >= sent.Height) return;
+  uint32_t bg = sent.At(g.Column, g.Row).Bg;
+  out += SgrChange(s.Render.Fg, s.Render.Bg, s.Render.Fg, bg, s.Options.Depth);
+  s.Render.Bg = bg;
+}
+
 // The graphics screen: the cells (half-blocks, or blank under an image) and the status line through
 // the text renderer, then the image: placed whole where the terminal lost it or the geometry changed,
 // else only what changed (kitty frame edits, small sixel images of the changed cells).
@@ -397,6 +407,7 @@ std::string GraphicsFrame(Session& s, const Device& d) {
   IndexedImage picture = ShownPicture(d.Pixels, g, d.ShrinkRank);
   ImageChange change = ImageChangeFor(s.Image, picture, d.Palette, g, lost);
   if (change == ImageChange::None) return out;
+  BackgroundUnderSixel(s, g, out);
   out += ShowImage(s.Image, change, std::move(picture), d.Palette, g, s.Features.SixelRegisters);
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
   return out;
@@ -429,6 +440,7 @@ std::string TextFrame(Session& s, const Device& d) {
     out += "\x1b[?25l";
     s.Render.CursorShown = 0;
   }
+  BackgroundUnderSixel(s, g, out);
   out += ShowImage(s.LiveImage, change, std::move(picture), d.Live.Palette, g, s.Features.SixelRegisters);
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
   out += RenderFrame(grid, s.Render, s.Options);
@@ -547,7 +559,7 @@ TerminalDevice::TerminalDevice() {
   Take(s);
   if (s.IsTerminal && !s.Features.LinuxConsole) {
     Probe(s, ProbeQueries(s.Features.Multiplexer));
-    if (s.Features.Sixel && !s.Features.KittyGraphics && !s.Features.Multiplexer) Probe(s, SixelQueries());
+    if (s.Features.Sixel && GraphicsMeansFor(s.Features) == GraphicsMeans::Sixel) Probe(s, SixelQueries());
     if (s.Features.KittyKeyboard) {
       s.Decoder.KittyKeyboard = true;
       PushKittyKeyboard();
@@ -603,7 +615,7 @@ uint8_t TerminalDevice::ReadKey() {
 
 bool TerminalDevice::ResetMouse() {
   Session& s = *Current;
-  return s.IsTerminal && s.Features.Answered;
+  return s.IsTerminal && MouseUsable(s.Features);
 }
 
 MouseState TerminalDevice::ReadMouse() {

@@ -48,17 +48,28 @@ std::vector<int> ReplyNumbers(std::string_view body) {
 }
 
 // The terminals whose XTVERSION answer starts so, and what they are known to do: erase with the
-// current background; repeat the last character (tmux only an ASCII one).
+// current background; repeat the last character (tmux only an ASCII one); the fewest colours they
+// show whatever TERM says (xterm's own TERM=xterm claims 8); apply kitty frame edits (Konsole takes
+// the kitty graphics query but never changes a placed image, so its sixel is used).
 struct KnownTerminal {
   std::string_view Name;
   bool BackgroundErase;
   RepeatSupport Repeat;
+  ColourDepth Depth;
+  bool KittyFrameEdits;
 };
 constexpr KnownTerminal KnownTerminals[] = {
-    {"XTerm(", true, RepeatSupport::Any},
-    {"kitty(", true, RepeatSupport::Any},
-    {"tmux ", true, RepeatSupport::AfterAscii},
+    {"XTerm(", true, RepeatSupport::Any, ColourDepth::Xterm256, true},
+    {"kitty(", true, RepeatSupport::Any, ColourDepth::TrueColour, true},
+    {"tmux ", true, RepeatSupport::AfterAscii, ColourDepth::Ansi16, true},
+    {"Konsole ", true, RepeatSupport::Any, ColourDepth::TrueColour, false},
 };
+
+const KnownTerminal* KnownTerminalFor(const TerminalFeatures& f) {
+  for (const KnownTerminal& known : KnownTerminals)
+    if (f.Version.compare(0, known.Name.size(), known.Name) == 0) return &known;
+  return nullptr;
+}
 
 constexpr size_t MaxVersion = 64;
 
@@ -131,6 +142,13 @@ bool UnderMultiplexer(const char* tmux, const char* sty, const char* term) {
   return (tmux && *tmux) || (sty && *sty) || t.starts_with("screen") || t.starts_with("tmux");
 }
 
+bool UnderGnuScreen(const char* tmux, const char* sty, const char* term) {
+  std::string_view t = term ? term : "";
+  return !(tmux && *tmux) && ((sty && *sty) || t.starts_with("screen"));
+}
+
+bool MouseUsable(const TerminalFeatures& f) { return f.Answered && !f.GnuScreen; }
+
 int TmuxEscapeTimeMs() {
   constexpr int AnswerWaitMs = 500;
   int out[2];
@@ -182,6 +200,9 @@ TerminalFeatures FeaturesFromEnvironment() {
   TerminalFeatures f;
   const char* term = std::getenv("TERM");
   f.Multiplexer = UnderMultiplexer(std::getenv("TMUX"), std::getenv("STY"), term);
+  f.GnuScreen = UnderGnuScreen(std::getenv("TMUX"), std::getenv("STY"), term);
+  f.Depth = ColourDepthFor(std::getenv("COLORTERM"), std::getenv("TMUX"), term);
+
   if (const char* tmux = std::getenv("TMUX"); tmux && *tmux) f.MultiplexerEscapeMs = TmuxEscapeTimeMs();
   f.Terminfo = FindTerminfoEntry(
       term, TerminfoDirectories(std::getenv("TERMINFO"), std::getenv("HOME"), std::getenv("TERMINFO_DIRS")));
@@ -209,10 +230,10 @@ RenderOptions RenderOptionsFor(const TerminalFeatures& f) {
     o.BackgroundErase = true;
     return o;
   }
-  for (const KnownTerminal& known : KnownTerminals) {
-    if (f.Version.compare(0, known.Name.size(), known.Name) != 0) continue;
-    o.BackgroundErase = known.BackgroundErase;
-    o.Repeat = known.Repeat;
+  if (const KnownTerminal* known = KnownTerminalFor(f)) {
+    o.BackgroundErase = known->BackgroundErase;
+    o.Repeat = known->Repeat;
+    o.Depth = std::max(o.Depth, known->Depth);
     return o;
   }
   if (f.Terminfo.Found) {
@@ -229,7 +250,8 @@ GraphicsMeans GraphicsMeansFor(const TerminalFeatures& f) {
   if (f.GraphicsOverride == "kitty") return GraphicsMeans::Kitty;
   if (f.GraphicsOverride == "sixel") return GraphicsMeans::Sixel;
   if (f.GraphicsOverride == "blocks" || f.Multiplexer) return GraphicsMeans::Blocks;
-  if (f.KittyGraphics) return GraphicsMeans::Kitty;
+  const KnownTerminal* known = KnownTerminalFor(f);
+  if (f.KittyGraphics && (!known || known->KittyFrameEdits)) return GraphicsMeans::Kitty;
   if (f.Sixel) return GraphicsMeans::Sixel;
   return GraphicsMeans::Blocks;
 }

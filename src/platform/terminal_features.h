@@ -24,6 +24,7 @@ struct TerminalFeatures {
   bool LinuxConsole = false;         // TERM=linux: no alternate screen, nothing answers a probe
   std::string Version;               // the name and version XTVERSION answered ("XTerm(379)"), or empty
   bool Multiplexer = false;          // tmux or screen: no graphics queries, half-blocks
+  bool GnuScreen = false;            // screen itself, not tmux
   int SixelRegisters = 256;          // colour registers a sixel image may use
   int SixelMaxWidth = 0, SixelMaxHeight = 0;  // the largest sixel image shown, 0 for no limit
   bool LiveView = true;              // the level beside the menus where there is room; TUNNELIX_LIVE=off
@@ -45,6 +46,11 @@ bool ReadProbeReplies(const std::vector<std::string>& replies, TerminalFeatures&
 ColourDepth ColourDepthFor(const char* colorterm, const char* tmux, const char* term);
 // Whether TMUX, STY (screen's session) or TERM say that the program runs inside tmux or screen.
 bool UnderMultiplexer(const char* tmux, const char* sty, const char* term);
+// Whether STY or TERM (with no TMUX) say that it is GNU screen.
+bool UnderGnuScreen(const char* tmux, const char* sty, const char* term);
+// Whether the graphics screens may turn mouse reporting on: a terminal emulator answered the probe,
+// and it is not GNU screen, which then holds a lone Esc until the next key and sends both as one.
+bool MouseUsable(const TerminalFeatures& features);
 // tmux's escape-time as `tmux show-options -sv escape-time` says it, or -1 where that says no number
 // within half a second.
 int TmuxEscapeTimeMs();

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/terminal_features.h"
+#include "platform/terminal_keys.h"
 
 namespace {
 
@@ -133,6 +135,23 @@ TEST(TerminalFeatures, WithoutAKnownNameTheTerminfoEntryDecides) {
   }
 }
 
+// The variables the features are read from, cleared while it lives, then put back as they were.
+struct ClearedEnvironment {
+  static constexpr const char* Names[] = {"TERM", "COLORTERM", "TMUX", "STY", "TERMINFO", "TERMINFO_DIRS",
+                                          "TUNNELIX_GRAPHICS", "TUNNELIX_LIVE", "ESCDELAY"};
+  std::vector<std::pair<std::string, std::string>> Saved;
+  ClearedEnvironment() {
+    for (const char* name : Names) {
+      if (const char* v = std::getenv(name)) Saved.push_back({name, v});
+      unsetenv(name);
+    }
+  }
+  ~ClearedEnvironment() {
+    for (const char* name : Names) unsetenv(name);
+    for (const auto& [name, value] : Saved) setenv(name.c_str(), value.c_str(), 1);
+  }
+};
+
 // The environment's TERM read through Debian's database: what its entry says, and the colours it
 // counts deepening what COLORTERM and the name say.
 TEST(TerminalFeatures, TheEnvironmentsTermIsLookedUpInTheTerminfoDatabase) {
@@ -149,11 +168,7 @@ TEST(TerminalFeatures, TheEnvironmentsTermIsLookedUpInTheTerminfoDatabase) {
       {"screen", true, false, true, ColourDepth::Ansi16},
       {"unlisted-256color", false, false, false, ColourDepth::Xterm256},
   };
-  const char* saved[] = {"TERM", "COLORTERM", "TMUX", "TERMINFO", "TERMINFO_DIRS"};
-  std::vector<std::pair<std::string, std::string>> restore;
-  for (const char* name : saved)
-    if (const char* v = std::getenv(name)) restore.push_back({name, v});
-  for (const char* name : saved) unsetenv(name);
+  ClearedEnvironment cleared;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
     setenv("TERM", c.term, 1);
@@ -163,8 +178,6 @@ TEST(TerminalFeatures, TheEnvironmentsTermIsLookedUpInTheTerminfoDatabase) {
     EXPECT_EQ(f.Terminfo.EraseLineStart, c.eraseLineStart);
     EXPECT_EQ(f.Depth, c.depth);
   }
-  for (const char* name : saved) unsetenv(name);
-  for (const auto& [name, value] : restore) setenv(name.c_str(), value.c_str(), 1);
 }
 
 // The escape-time of the tmux server that TMUX names, asked of tmux itself; nothing from a server
@@ -258,20 +271,142 @@ TEST(Probe, NoGraphicsQueryInsideAMultiplexer) {
 TEST(Probe, MultiplexerFromTheEnvironment) {
   struct Case {
     const char *tmux, *sty, *term;
-    bool inside;
+    bool inside, screen;
   } cases[] = {
-      {"/tmp/tmux-1000/default,4242,0", nullptr, "xterm-256color", true},  // TERM as the user set it
-      {nullptr, "4242.pts-0.host", "xterm", true},                          // screen
-      {nullptr, nullptr, "screen-256color", true},  // over ssh from inside one: only TERM tells
-      {nullptr, nullptr, "tmux-256color", true},
-      {nullptr, nullptr, "screen", true},
-      {"", "", "xterm-kitty", false},
-      {nullptr, nullptr, "xterm-256color", false},
-      {nullptr, nullptr, "linux", false},
-      {nullptr, nullptr, nullptr, false},
+      {"/tmp/tmux-1000/default,4242,0", nullptr, "xterm-256color", true, false},  // TERM as the user set it
+      {nullptr, "4242.pts-0.host", "xterm", true, true},                          // screen
+      {nullptr, nullptr, "screen-256color", true, true},  // over ssh from inside one: only TERM tells
+      {nullptr, nullptr, "tmux-256color", true, false},
+      {nullptr, nullptr, "screen", true, true},
+      {"/tmp/tmux-1000/default,4242,0", nullptr, "screen", true, false},  // tmux with its old default TERM
+      {"/tmp/tmux-1000/default,4242,0", "4242.pts-0.host", "screen", true, false},  // tmux inside screen
+      {"", "", "xterm-kitty", false, false},
+      {nullptr, nullptr, "xterm-256color", false, false},
+      {nullptr, nullptr, "linux", false, false},
+      {nullptr, nullptr, nullptr, false, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(UnderMultiplexer(c.tmux, c.sty, c.term), c.inside) << (c.term ? c.term : "(no TERM)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term ? c.term : "(no TERM)");
+    EXPECT_EQ(UnderMultiplexer(c.tmux, c.sty, c.term), c.inside);
+    EXPECT_EQ(UnderGnuScreen(c.tmux, c.sty, c.term), c.screen);
+  }
+}
+
+// --- what real terminals answered ---
+
+// The answers of real terminals to the start-up probe, byte for byte as each sent them (Debian 12's
+// packages, in their default settings), read through the key decoder as the device reads them, with
+// the environment each sets (TERM through Debian's terminfo database), and what the program then
+// makes of each terminal.
+struct RecordedTerminal {
+  const char* name;
+  const char *term, *colorterm, *tmux, *sty;
+  std::string answers;       // to the first burst
+  std::string sixelAnswers;  // to the sixel burst, asked only where sixel is chosen
+  GraphicsMeans means;
+  ColourDepth depth;
+  bool backgroundErase;
+  RepeatSupport repeat;
+  bool mouse, pixelMouse, synchronizedOutput, kittyKeyboard;
+  int cellWidth, cellHeight, sixelRegisters;
+};
+
+// Those that give no name erase as their terminfo entry says, and each of these was seen to erase
+// with the background.
+const RecordedTerminal RecordedTerminals[] = {
+    // xterm: no cell size (window operations are disallowed by default); XTSMGRAPHICS fails without sixel.
+    {"xterm 379", "xterm", nullptr, nullptr, nullptr,
+     "\x1b[?1016;2$y\x1b[?2026;0$y\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+     "\x1b[?1;3S\x1b[?2;3S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c",
+     GraphicsMeans::Blocks, ColourDepth::Xterm256, true, RepeatSupport::Any, true, true, false, false, 0, 0, 256},
+    {"xterm 379 -ti vt340", "xterm", nullptr, nullptr, nullptr,
+     "\x1b[?1016;2$y\x1b[?2026;0$y\x1bP>|XTerm(379)\x1b\\\x1b[?63;1;2;4;6;9;15;16;22;28c",
+     "\x1b[?1;0;1024S\x1b[?2;0;1000;390S\x1b[?63;1;2;4;6;9;15;16;22;28c",
+     GraphicsMeans::Sixel, ColourDepth::Xterm256, true, RepeatSupport::Any, true, true, false, false, 0, 0, 256},
+    {"kitty 0.26.5", "xterm-kitty", "truecolor", nullptr, nullptr,
+     "\x1b_Gi=31;OK\x1b\\\x1b[6;18;9t\x1b[?1016;2$y\x1b[?2026;2$y\x1b[?0u\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c", "",
+     GraphicsMeans::Kitty, ColourDepth::TrueColour, true, RepeatSupport::Any, true, true, true, true, 9, 18, 256},
+    // mlterm answers the question for the largest image (item 2) as item 1 with an error: no limit known.
+    {"mlterm 3.9.0", "mlterm", nullptr, nullptr, nullptr,
+     "\x1b[6;19;10t\x1b[?1016;0$y\x1b[?2026;0$y\x1b[?63;1;2;3;4;6;7;15;18;22;29c",
+     "\x1b[?1;0;1024S\x1b[?1;3;0S\x1b[?63;1;2;3;4;6;7;15;18;22;29c",
+     GraphicsMeans::Sixel, ColourDepth::Ansi16, true, RepeatSupport::None, true, false, false, false, 10, 19, 256},
+    {"alacritty 0.11.0", "alacritty", "truecolor", nullptr, nullptr, "\x1b[?6c", "",
+     GraphicsMeans::Blocks, ColourDepth::TrueColour, true, RepeatSupport::None, true, false, false, false, 0, 0, 256},
+    {"st 0.9", "st-256color", nullptr, nullptr, nullptr, "\x1b[?6c", "",
+     GraphicsMeans::Blocks, ColourDepth::Xterm256, true, RepeatSupport::None, true, false, false, false, 0, 0, 256},
+    {"rxvt-unicode 9.30", "rxvt-unicode-256color", "rxvt-xpm", nullptr, nullptr,
+     "\x1b[?1016;0$y\x1b[?2026;0$y\x1b[?1;2c", "",
+     GraphicsMeans::Blocks, ColourDepth::Xterm256, true, RepeatSupport::None, true, false, false, false, 0, 0, 256},
+    // Konsole takes the kitty graphics query but never applies a frame edit: its sixel instead.
+    {"Konsole 22.12.3", "xterm-256color", "truecolor", nullptr, nullptr,
+     "\x1b_Gi=31;OK\x1b\\\x1b[6;17;8t\x1bP>|Konsole 22.12.3\x1b\\\x1b[?62;1;4c",
+     "\x1b[?1;0;256S\x1b[?2;0;16384;16384S\x1b[?62;1;4c",
+     GraphicsMeans::Sixel, ColourDepth::TrueColour, true, RepeatSupport::Any, true, false, false, false, 8, 17, 256},
+    // VTE 0.70 (xfce4-terminal 1.0.4): 2026 permanently reset.
+    {"VTE 0.70.6", "xterm-256color", "truecolor", nullptr, nullptr,
+     "\x1b[?1016;0$y\x1b[?2026;4$y\x1b[?65;1;9c", "",
+     GraphicsMeans::Blocks, ColourDepth::TrueColour, true, RepeatSupport::None, true, false, false, false, 0, 0, 256},
+    // Multiplexers answer for themselves; the graphics query is not sent inside them.
+    {"tmux 3.3a", "tmux-256color", nullptr, "/tmp/tmux-0/default,4242,0", nullptr,
+     "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c", "",
+     GraphicsMeans::Blocks, ColourDepth::TrueColour, true, RepeatSupport::AfterAscii, true, false, false, false, 0, 0, 256},
+    {"GNU screen 4.09.00", "screen.xterm-256color", nullptr, nullptr, "4242.terminals", "\x1b[?1;2c", "",
+     GraphicsMeans::Blocks, ColourDepth::Xterm256, false, RepeatSupport::None, false, false, false, false, 0, 0, 256},
+};
+
+TEST(RecordedTerminals, EachAnswerLeadsToTheModeThatTerminalShowsRight) {
+  for (const RecordedTerminal& t : RecordedTerminals) {
+    SCOPED_TRACE(t.name);
+    ClearedEnvironment cleared;
+    const std::pair<const char*, const char*> environment[] = {
+        {"TERM", t.term}, {"COLORTERM", t.colorterm}, {"TMUX", t.tmux}, {"STY", t.sty}};
+    for (const auto& [name, value] : environment)
+      if (value) setenv(name, value, 1);
+    TerminalFeatures f = FeaturesFromEnvironment();
+    KeyDecoder decoder;
+    std::deque<uint8_t> keys;
+    FeedKeyDecoder(decoder, t.answers, 0, keys);
+    EXPECT_TRUE(ReadProbeReplies(decoder.Replies, f));
+    decoder.Replies.clear();
+    if (f.Sixel && GraphicsMeansFor(f) == GraphicsMeans::Sixel) {
+      FeedKeyDecoder(decoder, t.sixelAnswers, 0, keys);
+      EXPECT_TRUE(ReadProbeReplies(decoder.Replies, f));
+    }
+    EXPECT_TRUE(keys.empty());  // no answer leaks out as typed keys
+    EXPECT_EQ(GraphicsMeansFor(f), t.means);
+    RenderOptions o = RenderOptionsFor(f);
+    EXPECT_EQ(o.Depth, t.depth);
+    EXPECT_EQ(o.BackgroundErase, t.backgroundErase);
+    EXPECT_EQ(o.Repeat, t.repeat);
+    EXPECT_EQ(o.SynchronizedOutput, t.synchronizedOutput);
+    EXPECT_EQ(MouseUsable(f), t.mouse);
+    EXPECT_EQ(f.SgrPixelMouse, t.pixelMouse);
+    EXPECT_EQ(f.KittyKeyboard, t.kittyKeyboard);
+    EXPECT_EQ(f.CellWidth, t.cellWidth);
+    EXPECT_EQ(f.CellHeight, t.cellHeight);
+    EXPECT_EQ(f.SixelRegisters, t.sixelRegisters);
+  }
+}
+
+// The largest sixel image that xterm reports, and mlterm's failed answer that leaves no limit.
+TEST(RecordedTerminals, SixelImageLimitsAsReported) {
+  struct Case {
+    std::string answers;
+    int width, height;
+  } cases[] = {
+      {"\x1b[?1;0;1024S\x1b[?2;0;1000;390S\x1b[?63;1;2;4;6;9;15;16;22;28c", 1000, 390},
+      {"\x1b[?1;0;1024S\x1b[?1;3;0S\x1b[?63;1;2;3;4;6;7;15;18;22;29c", 0, 0},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder;
+    std::deque<uint8_t> keys;
+    FeedKeyDecoder(decoder, c.answers, 0, keys);
+    TerminalFeatures f;
+    EXPECT_TRUE(ReadProbeReplies(decoder.Replies, f));
+    EXPECT_EQ(f.SixelMaxWidth, c.width);
+    EXPECT_EQ(f.SixelMaxHeight, c.height);
+  }
 }
 
 }  // namespace

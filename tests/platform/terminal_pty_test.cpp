@@ -739,6 +739,37 @@ TEST(TerminalPty, TheLiveViewInSixelComesWholeThenInChangedCellsAndGoesWithAnEra
   EXPECT_EQ(p.Wait(), 0);
 }
 
+// Where each sixel image starts, the background is that of the cell it starts on: mlterm fills the
+// part of the image's last cells that it leaves uncovered with the current background.
+void ExpectSixelsOnTheBackgroundOfTheirCells(const std::string& output, int columns, int rows) {
+  for (size_t at = output.find("\x1bP9;1q"); at != std::string::npos; at = output.find("\x1bP9;1q", at + 1)) {
+    EmulatedTerminal t(columns, rows);
+    t.Feed(output.substr(0, at));
+    VTermValue pen;
+    vterm_state_get_penattr(vterm_obtain_state(t.vt), VTERM_ATTR_BACKGROUND, &pen);
+    VTermPos cursor = t.Cursor();
+    VTermColor under = t.Cell(cursor.col, cursor.row).bg;
+    EXPECT_TRUE(vterm_color_is_equal(&pen.color, &under)) << "the image at byte " << at;
+  }
+}
+
+// Each sixel image, on a graphics screen and in the live view, and after coming back from one to the
+// other (when the red status row is the last thing drawn), starts on its cells' background.
+TEST(TerminalPty, SixelImagesStartOnTheBackgroundOfTheirCells) {
+  ScopedEnv sixel("TUNNELIX_GRAPHICS", "sixel");
+  PtyProgram p("live", PtyProgram::Kitty, 170, 25);
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("\x1bP9;1q") != std::string::npos; }));
+  for (const char* key : {"g", "x"}) {
+    size_t before = p.output.size();
+    p.Send(key);
+    ASSERT_TRUE(p.WaitFor([&] { return p.output.find("\x1bP9;1q", before) != std::string::npos; })) << key;
+    p.Pump(100);
+  }
+  ExpectSixelsOnTheBackgroundOfTheirCells(p.output, 170, 25);
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
 // A sixel terminal's largest image follows its window (xterm's does): asked again after a resize, and
 // the answer taken when it comes.
 TEST(TerminalPty, ASixelTerminalIsAskedItsLargestImageAgainAfterAResize) {
