@@ -21,10 +21,13 @@ Range NonEmpty(Range r) { return {r.Low, std::max(r.Low, r.High)}; }
 constexpr int ByteMost = 255;
 constexpr Range AnyByte{0, ByteMost};
 
+// Far beyond any value a byte holds: a range open on that side.
+constexpr int Open = 1 << 20;
+
 // How far a move may go on one axis: each value stays within its range, or, where it is outside
 // already, moves only towards it. Always holds 0.
 struct Reach {
-  int Low = INT_MIN, High = INT_MAX;
+  int Low = -Open, High = Open;
   void Keep(int value, Range r) {
     Low = std::max(Low, std::min(0, r.Low - value));
     High = std::min(High, std::max(0, r.High - value));
@@ -70,8 +73,8 @@ bool MoveWholeObject(const MapLevel& m, LevelObject& o, int dx, int dy) {
     case ObjBar:
       across.Keep(o.X1, Of(b.MinX, b.MaxX));
       across.Keep(o.X2, Of(e.MinX, e.MaxX));
-      down.Keep(o.Y1, Of(b.MinY, INT_MAX));
-      down.Keep(o.Y1 + o.Y2, Of(INT_MIN, e.MaxY));
+      down.Keep(o.Y1, Of(b.MinY, Open));
+      down.Keep(o.Y1 + o.Y2, Of(-Open, e.MaxY));
       dx = across.Of(dx);
       dy = down.Of(dy);
       Add(o.X1, dx);
