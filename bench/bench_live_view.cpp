@@ -23,12 +23,7 @@
 
 namespace {
 
-struct Mode {
-  const char* Means;   // TUNNELIX_GRAPHICS
-  const char* Answer;  // the probe's answer
-  int Columns, Rows;
-};
-const Mode Modes[] = {
+const TerminalKind Modes[] = {
     {"blocks", "\x1b[?62;22c", 160, 25},
     {"blocks", "\x1b[?62;22c", 266, 76},  // a full-screen window: 1:1
     {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c", 160, 40},
@@ -39,29 +34,12 @@ struct Figures {
   size_t Opening = 0, Marker = 0, FirstAnswer = 0, SecondAnswer = 0;
 };
 
-Figures Measure(const Mode& mode, bool live) {
-  winsize ws{};
-  ws.ws_col = uint16_t(mode.Columns);
-  ws.ws_row = uint16_t(mode.Rows);
-  PtyChild c;
-  c.Probe.Answer = mode.Answer;
-  c.Pid = StartOnPty(c.Master, &ws, nullptr, [&] {
-    setenv("TUNNELIX_GRAPHICS", mode.Means, 1);
-    setenv("TERM", "xterm-256color", 1);
-    setenv("TUNNELIX_LIVE", live ? "on" : "off", 1);
-    unsetenv("TMUX");
-    unsetenv("COLORTERM");
+Figures Measure(const TerminalKind& mode, bool live) {
+  PtyChild c = StartScreen(mode, [] {
     LiveViewHook = DrawLiveView;
-    TerminalDevice device;
-    SetDevice(&device);
     MakeWallsLevel();
-    try {
-      EditObject(3);
-    } catch (...) {
-    }
-    device.Close(1, 0);
-    _exit(0);
-  });
+    EditObject(3);
+  }, {{"TUNNELIX_LIVE", live ? "on" : "off"}});
   Figures f;
   f.Opening = c.Drain(800);
   f.Marker = c.Key("\x1b[B");
@@ -76,13 +54,13 @@ Figures Measure(const Mode& mode, bool live) {
 }
 
 void LiveViewBytes(benchmark::State& st) {
-  const Mode& mode = Modes[st.range(0)];
+  const TerminalKind& mode = Modes[st.range(0)];
   Figures on, off;
   for (auto _ : st) {
     on = Measure(mode, true);
     off = Measure(mode, false);
   }
-  st.SetLabel(std::string(mode.Means) + " " + std::to_string(mode.Columns) + "x" + std::to_string(mode.Rows));
+  st.SetLabel(mode.Label());
   st.counters["opening"] = double(on.Opening);
   st.counters["opening_off"] = double(off.Opening);
   st.counters["marker"] = double(on.Marker);

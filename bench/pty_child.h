@@ -9,10 +9,28 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
+#include "platform/terminal_device.h"
 #include "process_clock.h"
 #include "tests/support/child_pty.h"
+
+// A terminal a benchmark plays: the graphics means forced (TUNNELIX_GRAPHICS), its answer to the
+// probe and its window.
+struct TerminalKind {
+  const char* Means;
+  const char* Answer;
+  int Columns, Rows;
+  winsize Size() const {
+    winsize ws{};
+    ws.ws_col = uint16_t(Columns);
+    ws.ws_row = uint16_t(Rows);
+    return ws;
+  }
+  std::string Label() const { return std::string(Means) + " " + std::to_string(Columns) + "x" + std::to_string(Rows); }
+};
 
 // Runs `measure` in a child on a pty of `size` (nullptr: the kernel's), answers its probe with
 // `answer`, hands what it writes before the key to `seen` (bytes, milliseconds since the start) and
@@ -91,3 +109,29 @@ struct PtyChild {
     close(Master);
   }
 };
+
+// A screen of the program in a child on a pty of the kind, as a user's terminal starts it (TERM
+// xterm-256color, no tmux, the kind's means forced, and `environment` added): the terminal device,
+// then `run`, which a thrown exception ends as well.
+inline PtyChild StartScreen(const TerminalKind& kind, const std::function<void()>& run,
+                            std::initializer_list<std::pair<const char*, const char*>> environment = {}) {
+  const winsize ws = kind.Size();
+  PtyChild c;
+  c.Probe.Answer = kind.Answer;
+  c.Pid = StartOnPty(c.Master, &ws, nullptr, [&] {
+    setenv("TUNNELIX_GRAPHICS", kind.Means, 1);
+    setenv("TERM", "xterm-256color", 1);
+    for (const auto& [name, value] : environment) setenv(name, value, 1);
+    unsetenv("TMUX");
+    unsetenv("COLORTERM");
+    TerminalDevice device;
+    SetDevice(&device);
+    try {
+      run();
+    } catch (...) {
+    }
+    device.Close(1, 0);
+    _exit(0);
+  });
+  return c;
+}

@@ -159,6 +159,10 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
       if (item != MenuBack) State.ActionName.Set(item <= count ? ItemText(marker, item, place(item), columns) : "");
       return answer(uint8_t(item));
     }
+    if ((offers & OffersMap) && (key == 'M' || key == 'm')) {
+      State.ActionName.Set("");  // the map names its own changes
+      return answer(MenuMap);
+    }
     if (key == 'H' || key == 'h') {
       PressHelp(help, helpTopic, count, offers);
       continue;
@@ -168,7 +172,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
       continue;
     }
     if (key != KeyExtended) continue;
-    switch (const uint8_t scan = TheDevice().ReadKey()) {
+    switch (const uint8_t scan = PlainArrow(TheDevice().ReadKey())) {
       case KeyDown:
         if (marker.Item < lastReachable) {
           LiftMarker(marker);

@@ -12,6 +12,8 @@ constexpr uint8_t MenuBack = 255;
 // from F2): the caller re-checks its subject, returns to its parent when the subject is gone, and
 // redraws. Every editor loop handles it.
 constexpr uint8_t MenuRedraw = 254;
+// What ChooseMenuItem returns for M where the caller offers the level's map (and no item is M).
+constexpr uint8_t MenuMap = 253;
 // A menu runs down the menu area's rows; one longer than that (the balls editor's) runs in two
 // columns of 20 cells, the left one holding the first half of the items.
 constexpr int MenuRows = MenuArea.Bottom - MenuArea.Top + 1;

@@ -144,7 +144,7 @@ std::string ReadLine(std::string_view recall, size_t maxLength) {
       return line.Text;
     }
     if (key == KeyExtended)
-      EditExtended(line, TheDevice().ReadKey());
+      EditExtended(line, PlainArrow(TheDevice().ReadKey()));
     else
       EditKey(line, key);
     ShowLine(line, maxLength);

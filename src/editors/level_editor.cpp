@@ -13,6 +13,7 @@
 #include "document/limits.h"
 #include "document/state.h"
 #include "editors/balls_editor.h"
+#include "editors/level_map.h"
 #include "editors/level_operations.h"
 #include "editors/level_settings_editor.h"
 #include "editors/object_operations.h"
@@ -108,6 +109,7 @@ void LevelEditor() {
       case 7: EditFieldSize(level); break;
       case 8: EditObjects(); break;
       case 9: PreviewLevel(0); break;
+      case MenuMap: LevelMap(); break;
       case MenuBack: return;
       default: break;
     }

@@ -46,6 +46,8 @@ FieldCentre CentreOf(const Level& level) {
   return FieldCentre{w / 2, h / 2, w / 4, h / 4};
 }
 
+int DefaultRadius(const Level& level) { return std::min(level.FieldHeight - 3, level.FieldWidth - 3) / 4; }
+
 void SetObjectType(Level& level, int k, int type) {
   LevelObject& o = level.Objects[k];
   o.Type = int8_t(type);
@@ -54,7 +56,7 @@ void SetObjectType(Level& level, int k, int type) {
     case ObjCircle:
       o.X1 = uint8_t(c.X);
       o.Y1 = uint8_t(c.Y);
-      o.X2 = uint8_t(std::min(level.FieldHeight - 3, level.FieldWidth - 3) / 4);
+      o.X2 = uint8_t(DefaultRadius(level));
       o.Y2 = 0;
       break;
     case ObjLine:

@@ -29,6 +29,9 @@ struct FieldCentre {
 };
 FieldCentre CentreOf(const Level& level);
 
+// The radius a new CIRCLE gets: a quarter of the field's smaller side less its frame.
+int DefaultRadius(const Level& level);
+
 // Object k takes the type (0..4) and coordinates centred in the field: a circle in the middle, a
 // line or bar across the middle half. NONE leaves the coordinates alone; a disabled object is
 // enabled again.

@@ -2,6 +2,7 @@
 // placed on the level's picture.
 #include "editors/objects_editor.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "console/text.h"
 #include "document/limits.h"
 #include "document/state.h"
+#include "editors/level_map.h"
 #include "editors/level_operations.h"
 #include "editors/object_operations.h"
 #include "editors/problems_list.h"
@@ -51,17 +53,26 @@ void DeleteItem(Level& level) {
   if (confirmation == k) RemoveObject(level, k);
 }
 
-// A new object placed on the picture: its begin point, then its end point; a bar starts one row high.
+// A new object placed on the picture: its begin point, from the point of its limits nearest (0,0),
+// then its end point, from the begin point: a line's end on it, a bar one row high under it, a
+// circle's rim at the radius a typed CIRCLE would get.
 void PlaceItem(Level& level) {
   const int k = AppendObject(level);
   if (k == 0) return;
   LevelObject& o = level.Objects[k];
   o.Type = int8_t(PromptObjectType());
   o.X1 = o.Y1 = o.X2 = o.Y2 = 0;
+  const PointLimits begin = PlacementLimits(o, BeginPoint, level.FieldWidth, level.FieldHeight);
+  o.X1 = uint8_t(std::max(0, begin.MinX));
+  o.Y1 = uint8_t(std::max(0, begin.MinY));
+  if (o.Type == ObjCircle) o.X2 = uint8_t(DefaultRadius(level));
   PlaceObject(k, BeginPoint);
   if (o.Type == ObjBar) {
     o.X2 = o.X1;
     o.Y2 = 1;
+  } else if (o.Type != ObjCircle) {
+    o.X2 = o.X1;
+    o.Y2 = o.Y1;
   }
   PlaceObject(k, EndPoint);
 }
@@ -160,6 +171,11 @@ void EditObject(int k) {
       case 5: PlaceObject(k, EndPoint); break;
       case 6: PreviewLevel(int16_t(k)); break;
       case 7: o.Type = int8_t(-o.Type); break;
+      case MenuMap:
+        LevelMap(k);
+        // One removed on the map moved the later ones down: the list shows what is left.
+        if (k > ObjectsIn(level) || ObjectsIn(level) < listed) return;
+        break;
       case MenuBack: return;
       default: break;
     }
@@ -189,6 +205,7 @@ void EditObjects() {
       case 5:
         PreviewLevel(PromptNumber("ENTER OBJECT TO HIGHLIGHT", "0 FOR NONE", 0, 0, int16_t(ObjectsIn(level))));
         break;
+      case MenuMap: LevelMap(); break;
       case MenuBack: return;
       default: break;
     }

@@ -23,6 +23,7 @@ void Device::SetGraphicsMode() {
   std::memset(Pixels, 0, sizeof Pixels);
   GraphicsCaption.clear();
   FollowX = FollowY = NoPoint;
+  for (int i = 0; i < 256; ++i) ShrinkRank[i] = uint8_t(i);
 }
 
 void Device::SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {

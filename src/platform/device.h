@@ -45,12 +45,27 @@ enum KeyByte : uint8_t {
 
 // Extended keys arrive as 0 and then one of these scan codes.
 enum ScanCode : uint8_t {
+  KeyShiftTab = 15,
   KeyF1 = 59, KeyF2 = 60, KeyF3 = 61, KeyF4 = 62, KeyF5 = 63, KeyF6 = 64, KeyF7 = 65, KeyF8 = 66,
   KeyF9 = 67, KeyF10 = 68, KeyHome = 71, KeyUp = 72, KeyPgUp = 73, KeyLeft = 75, KeyRight = 77,
   KeyEnd = 79, KeyDown = 80, KeyPgDn = 81, KeyIns = 82, KeyDel = 83, KeyF11 = 133, KeyF12 = 134,
+  // An arrow with Shift or Ctrl (the PC's codes for Ctrl): the graphics screens step by 8 with them.
+  KeyCtrlLeft = 115, KeyCtrlRight = 116, KeyCtrlUp = 141, KeyCtrlDown = 145,
   // Alt and a letter, as a PC keyboard reports them: the menus' redo and undo.
   KeyAltE = 18, KeyAltU = 22,
 };
+
+// The plain arrow of an arrow with Shift or Ctrl, which the menus and prompts take as that arrow;
+// any other scan code as it is.
+constexpr uint8_t PlainArrow(uint8_t scan) {
+  switch (scan) {
+    case KeyCtrlLeft: return KeyLeft;
+    case KeyCtrlRight: return KeyRight;
+    case KeyCtrlUp: return KeyUp;
+    case KeyCtrlDown: return KeyDown;
+    default: return scan;
+  }
+}
 
 // Who reads a paste (a text pasted into the terminal): the prompts say so while they wait.
 enum class PasteTarget : uint8_t { None, Line, Number };
@@ -74,9 +89,11 @@ struct LiveView {
   std::string Source;  // what the hook made the picture from, so that it can tell when nothing changed
 };
 
+// The pointer over the picture: where it is (0..319, 0..199), or where SetMousePosition put it until
+// it moves again, and the buttons.
 struct MouseState {
-  int X = 0;  // 0..319
-  int Y = 0;  // 0..199
+  int X = 0;
+  int Y = 0;
   int Buttons = 0;  // LeftButton | RightButton | MiddleButton
   bool operator==(const MouseState&) const = default;
 };
@@ -105,12 +122,16 @@ class Device {
   static constexpr int NoPoint = -1;
   std::string GraphicsCaption;
   int FollowX = NoPoint, FollowY = NoPoint;
+  // Graphics mode: a view that shrinks the picture shows for each block the index in it that ranks
+  // highest here, the higher index on a tie. SetGraphicsMode ranks every index by its own value.
+  uint8_t ShrinkRank[256] = {};
 
   LiveView Live;
 
   // Text mode: clears the screen and restores the standard text palette.
   virtual void SetTextMode();
-  // Graphics mode: clears the 320x200 surface to index 0, the caption and the followed point.
+  // Graphics mode: clears the 320x200 surface to index 0, the caption, the followed point and the
+  // shrink ranks.
   virtual void SetGraphicsMode();
   virtual void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 
@@ -120,6 +141,10 @@ class Device {
 
   // The mouse driver's reset and status: true when a mouse can be used.
   virtual bool ResetMouse() = 0;
+  // The terminal shows its own pointer: a reading is where the pointer is over the picture shown.
+  // Each press and release is read once, in turn, with where it happened, before the pointer's later
+  // moves. Setting the position only records where keys moved the point; the reading gives it back,
+  // as it was set, until the pointer moves.
   virtual MouseState ReadMouse() = 0;
   virtual void SetMousePosition(int x, int y) = 0;
 

@@ -67,10 +67,10 @@ void HalfBlockColours(const PaletteEntry palette[256], ColourDepth depth, uint32
 }
 
 void PutHalfBlocks(TermGrid& grid, const uint8_t* surface, const PaletteEntry palette[256], const GraphicsGeometry& g,
-                   ColourDepth depth) {
+                   ColourDepth depth, const uint8_t* rank) {
   uint32_t colour[256];
   HalfBlockColours(palette, depth, colour);
-  IndexedImage p = ShownPicture(surface, g);
+  IndexedImage p = ShownPicture(surface, g, rank);
   for (int cy = 0; cy < g.Rows; ++cy) {
     for (int cx = 0; cx < g.Columns; ++cx) {
       int x = g.Column + cx, y = g.Row + cy;
@@ -82,14 +82,31 @@ void PutHalfBlocks(TermGrid& grid, const uint8_t* surface, const PaletteEntry pa
   }
 }
 
-void PutStatusLine(TermGrid& grid, const GraphicsGeometry& g, std::string_view status, ColourDepth depth) {
-  if (g.StatusRow < 0 || g.StatusRow >= grid.Height) return;
+namespace {
+
+// Code page 437 text in light grey on black from (x, y), at most `width` cells of it.
+void PutText(TermGrid& grid, int x, int y, std::string_view text, int width, ColourDepth depth) {
+  if (y < 0 || y >= grid.Height) return;
   uint32_t grey = TerminalColour(StandardTextPalette[7], depth), black = TerminalColour(PaletteEntry{0, 0, 0}, depth);
-  int x = g.Column;
-  for (char c : status) {
-    if (x >= grid.Width) break;
-    grid.At(x++, g.StatusRow) = TermCell{Cp437Glyphs[uint8_t(c)], grey, black};
-  }
+  for (size_t i = 0; i < text.size() && int(i) < width && x >= 0 && x < grid.Width; ++i)
+    grid.At(x++, y) = TermCell{Cp437Glyphs[uint8_t(text[i])], grey, black};
+}
+
+}  // namespace
+
+void PutStatusLine(TermGrid& grid, const GraphicsGeometry& g, std::string_view status, ColourDepth depth) {
+  if (g.StatusRow >= 0) PutText(grid, g.Column, g.StatusRow, status, grid.Width, depth);
+}
+
+void PutStatusOverPicture(TermGrid& grid, const GraphicsGeometry& g, std::string_view status, int followX,
+                          int followY, ColourDepth depth) {
+  if (g.StatusRow >= 0 || status.empty() || g.Columns <= 0 || g.Rows <= 0) return;
+  bool point = followX != NoFollow && followY != NoFollow;
+  int cx = point ? (followX - g.ViewX) / g.Shrink : 0, cy = point ? (followY - g.ViewY) / (2 * g.Shrink) : 0;
+  int width = std::min(int(status.size()), g.Columns);
+  int y = cy < g.Rows / 2 ? g.Row + g.Rows - 1 : g.Row;
+  int x = point && cx < g.Columns / 2 ? g.Column + g.Columns - width : g.Column;
+  PutText(grid, x, y, status, width, depth);
 }
 
 TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, std::string_view status,
@@ -97,7 +114,10 @@ TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, 
   TermGrid grid = BlankGrid(g.WindowColumns, g.WindowRows);
   uint32_t black = TerminalColour(PaletteEntry{0, 0, 0}, depth);
   for (TermCell& cell : grid.Cells) cell = TermCell{U' ', black, black};
-  if (g.Means == GraphicsMeans::Blocks) PutHalfBlocks(grid, device.Pixels, device.Palette, g, depth);
+  if (g.Means == GraphicsMeans::Blocks) {
+    PutHalfBlocks(grid, device.Pixels, device.Palette, g, depth, device.ShrinkRank);
+    PutStatusOverPicture(grid, g, status, device.FollowX, device.FollowY, depth);
+  }
   PutStatusLine(grid, g, status, depth);
   return grid;
 }

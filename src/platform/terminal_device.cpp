@@ -30,6 +30,7 @@ namespace {
 constexpr int ProbeWaitMs = 500;
 constexpr int FrameIntervalMs = 16;  // about 60 presentations a second while polling
 constexpr int KeyPollMs = 5;         // how long a KeyPressed that finds nothing waits in text mode
+constexpr size_t MaxButtonChanges = 64;  // a program that stopped reading the mouse loses the later ones
 constexpr int MinIdleWaitMs = 10;    // the idle work never makes a wait spin
 // A graphics screen with no input since it was last shown changes only by its blinking cursor: it is
 // shown at this pace, and a KeyPressed that finds nothing sleeps until then (or until input comes).
@@ -68,15 +69,14 @@ struct Session {
   // The live view beside the text screen: whether the window has room for it now, and its image.
   LiveLayout Layout;
   ShownImage LiveImage{KittyLiveImageId};
-  // The mouse: reporting is on while a graphics screen is open. Once the program has set the
-  // position, the pointer is a virtual one that real motion moves by its delta.
+  // The mouse: reporting is on while a graphics screen is open. The terminal shows its own pointer,
+  // so a report puts the position under it; a position the program sets stays until the next one.
   bool MouseReporting = false;
   bool PixelMouse = false;
-  bool PointerSet = false;
-  bool HaveReal = false;
-  int RealX = 0, RealY = 0;  // the last report, as the terminal sent it (zero-based)
   MouseState Mouse;
-  int Clicked = 0;  // buttons pressed since the last reading: a click between two readings counts
+  // Each press and release, with where it happened, read in turn before the pointer's later moves: a
+  // click or a drag whose reports came in one read is still a press, then a release.
+  std::deque<MouseState> ButtonChanges;
   // The memory as last presented, so that an unchanged screen costs a comparison, not a frame.
   TextCell ShownText[TextRows][TextColumns];
   PaletteEntry ShownPalette[256];
@@ -205,31 +205,17 @@ void TakeLateReplies(Session& s) {
 
 // --- the mouse ---
 
-// Reports move the pointer over the picture as it is shown; wheel turns are not buttons.
+// Reports put the pointer where it is over the picture as it is shown; wheel turns are not buttons.
 void TakeMouseReports(Session& s) {
   if (!s.Decoder.Mouse.empty()) s.LastInputMs = NowMs();
   for (const MouseReport& r : s.Decoder.Mouse) {
     if (!s.MouseReporting || r.Button >= 64) continue;
     int x = s.PixelMouse ? r.X : r.X - 1, y = s.PixelMouse ? r.Y : r.Y - 1;
-    int sx, sy;
-    MouseToSurface(s.Geometry, x, y, s.PixelMouse, sx, sy);
-    if (!s.PointerSet) {
-      s.Mouse.X = sx;
-      s.Mouse.Y = sy;
-    } else if (s.HaveReal) {
-      // The delta through the geometry shown now, so that a view that moved does not move the point.
-      int px, py;
-      MouseToSurface(s.Geometry, s.RealX, s.RealY, s.PixelMouse, px, py);
-      s.Mouse.X = std::clamp(s.Mouse.X + sx - px, 0, GraphicsWidth - 1);
-      s.Mouse.Y = std::clamp(s.Mouse.Y + sy - py, 0, GraphicsHeight - 1);
-    }
-    s.RealX = x;
-    s.RealY = y;
-    s.HaveReal = true;
+    MouseToSurface(s.Geometry, x, y, s.PixelMouse, s.Mouse.X, s.Mouse.Y);
     if (!r.Motion) {
       int bit = r.Button == 0 ? 1 : r.Button == 2 ? 2 : r.Button == 1 ? 4 : 0;
       s.Mouse.Buttons = r.Released ? s.Mouse.Buttons & ~bit : s.Mouse.Buttons | bit;
-      if (!r.Released) s.Clicked |= bit;
+      if (s.ButtonChanges.size() < MaxButtonChanges) s.ButtonChanges.push_back(s.Mouse);
     }
   }
   s.Decoder.Mouse.clear();
@@ -249,14 +235,15 @@ void FollowMode(Session& s, const Device& d) {
       NoteModeOn(TerminalMode::MousePixels);
     }
     s.MouseReporting = true;
-    s.PointerSet = false;
-    s.HaveReal = false;
     s.Mouse.Buttons = 0;
   }
   bool mouseOff = !graphics && s.MouseReporting;
   if (mouseOff) {
+    // No report tells of a release from now on: the buttons count as up.
     out += MouseOff;
     s.MouseReporting = false;
+    s.Mouse.Buttons = 0;
+    s.ButtonChanges.clear();
   }
   if (!graphics && s.Image.Shown) {
     Hide(s, s.Image, out);
@@ -424,7 +411,7 @@ std::string GraphicsFrame(Session& s, const Device& d) {
   std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.GraphicsCaption, s.Options.Depth), s.Render, s.Options);
   s.Geometry = g;
   if (g.Means == GraphicsMeans::Blocks) return out;
-  IndexedImage picture = ShownPicture(d.Pixels, g);
+  IndexedImage picture = ShownPicture(d.Pixels, g, d.ShrinkRank);
   ImageChange change = ChangeShown(s, g, ImageChangeFor(s.Image, picture, d.Palette, g, lost));
   if (change == ImageChange::None) return out;
   BackgroundUnderSixel(s, g, out);
@@ -644,17 +631,18 @@ MouseState TerminalDevice::ReadMouse() {
   FollowMode(s, *this);
   ReadInput(s, 0);
   PresentSoon(s, *this);
-  MouseState reading = s.Mouse;
-  reading.Buttons |= s.Clicked;
-  s.Clicked = 0;
+  if (s.ButtonChanges.empty()) return s.Mouse;
+  MouseState reading = s.ButtonChanges.front();
+  s.ButtonChanges.pop_front();
   return reading;
 }
 
+// Where keys moved the point: the reading until the pointer moves, unclamped, so that a point kept
+// outside the picture is not taken for a motion into it.
 void TerminalDevice::SetMousePosition(int x, int y) {
   Session& s = *Current;
-  s.Mouse.X = std::clamp(x, 0, GraphicsWidth - 1);
-  s.Mouse.Y = std::clamp(y, 0, GraphicsHeight - 1);
-  s.PointerSet = true;
+  s.Mouse.X = x;
+  s.Mouse.Y = y;
 }
 
 void TerminalDevice::Delay(int milliseconds) {

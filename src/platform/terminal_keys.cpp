@@ -84,21 +84,47 @@ std::vector<int> Numbers(std::string_view params) {
   return out;
 }
 
+// Modifier bits as the terminals send them, less one: xterm's "CSI 1;mod X" and the kitty protocol's.
+constexpr int ShiftBit = 1, AltBit = 2, CtrlBit = 4;
+constexpr int LockBits = 64 | 128;  // Caps Lock and Num Lock: no modifier of the key itself
+
+int ModifierBits(const std::vector<int>& v) { return v.size() > 1 && v[1] > 0 ? (v[1] - 1) & ~LockBits : 0; }
+
+// Shift or Ctrl with an arrow is the arrow's big step; with Alt alone, or on any other key, the
+// modifier is dropped.
+bool BigStep(int mods) { return (mods & (ShiftBit | CtrlBit)) != 0; }
+
+void Arrow(std::deque<uint8_t>& keys, uint8_t scan, bool big) {
+  static constexpr uint8_t plain[] = {KeyUp, KeyDown, KeyRight, KeyLeft};
+  static constexpr uint8_t stepped[] = {KeyCtrlUp, KeyCtrlDown, KeyCtrlRight, KeyCtrlLeft};
+  for (int i = 0; i < 4; ++i)
+    if (plain[i] == scan) Extended(keys, big ? stepped[i] : plain[i]);
+}
+
 // Cursor and function keys by the final byte of "CSI 1;mod X" or "SS3 X".
-bool LetterKey(char final, std::deque<uint8_t>& keys) {
+bool LetterKey(char final, int mods, std::deque<uint8_t>& keys) {
   switch (final) {
-    case 'A': Extended(keys, KeyUp); return true;
-    case 'B': Extended(keys, KeyDown); return true;
-    case 'C': Extended(keys, KeyRight); return true;
-    case 'D': Extended(keys, KeyLeft); return true;
+    case 'A': Arrow(keys, KeyUp, BigStep(mods)); return true;
+    case 'B': Arrow(keys, KeyDown, BigStep(mods)); return true;
+    case 'C': Arrow(keys, KeyRight, BigStep(mods)); return true;
+    case 'D': Arrow(keys, KeyLeft, BigStep(mods)); return true;
     case 'H': Extended(keys, KeyHome); return true;
     case 'F': Extended(keys, KeyEnd); return true;
     case 'P': Extended(keys, KeyF1); return true;
     case 'Q': Extended(keys, KeyF2); return true;
     case 'R': Extended(keys, KeyF3); return true;
     case 'S': Extended(keys, KeyF4); return true;
+    case 'Z': Extended(keys, KeyShiftTab); return true;  // xterm's back-tab
     default: return false;
   }
+}
+
+// rxvt's arrows with Shift ("CSI a".."CSI d") and Ctrl ("SS3 a".."SS3 d").
+bool RxvtArrow(char final, std::deque<uint8_t>& keys) {
+  static constexpr uint8_t scans[] = {KeyUp, KeyDown, KeyRight, KeyLeft};
+  if (final < 'a' || final > 'd') return false;
+  Arrow(keys, scans[final - 'a'], true);
+  return true;
 }
 
 void TildeKey(int code, std::deque<uint8_t>& keys) {
@@ -125,14 +151,23 @@ void TildeKey(int code, std::deque<uint8_t>& keys) {
   }
 }
 
+// The keypad's keys in the kitty protocol, from KP_0 (57399) to KP_SEPARATOR (57416): what they type.
+constexpr int KittyKeypadZero = 57399;
+constexpr std::string_view KittyKeypadText = "0123456789./*-+\r=,";
+// Its cursor keys without Num Lock, from KP_LEFT (57417) to KP_DELETE (57426).
+constexpr int KittyKeypadLeft = 57417;
+constexpr uint8_t KittyKeypadScans[] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPgUp, KeyPgDn, KeyHome, KeyEnd, KeyIns, KeyDel};
+
 // "CSI code;mods u" of the kitty keyboard protocol.
 void KittyKey(const std::vector<int>& v, KeyDecoder& d, std::deque<uint8_t>& keys) {
   int code = v.empty() ? -1 : v[0];
-  int mods = v.size() > 1 && v[1] > 0 ? v[1] - 1 : 0;
-  bool ctrlOnly = (mods & ~1) == 4;  // ctrl, perhaps with shift
+  int mods = ModifierBits(v);
+  bool ctrlOnly = (mods & ~ShiftBit) == CtrlBit;  // ctrl, perhaps with shift
+  int keypad = code - KittyKeypadZero, keypadCursor = code - KittyKeypadLeft;
   if (code == 27) keys.push_back(27);
   else if (code == 13) keys.push_back(13);
   else if (code == 9 && mods == 0) keys.push_back(9);
+  else if (code == 9 && mods == ShiftBit) Extended(keys, KeyShiftTab);
   else if (code == 127 || code == 8) keys.push_back(8);
   else if (ctrlOnly && (code == 'c' || code == 'C')) d.Signals.push_back(SIGINT);
   else if (ctrlOnly && (code == 'z' || code == 'Z')) d.Signals.push_back(SIGTSTP);
@@ -140,12 +175,16 @@ void KittyKey(const std::vector<int>& v, KeyDecoder& d, std::deque<uint8_t>& key
   else if (ctrlOnly && code > 0 && code < 0x80 && std::isalpha(code) && IsEditingControl(code & 0x1F))
     keys.push_back(uint8_t(code & 0x1F));
   else if (ctrlOnly && (code == '/' || code == '_' || code == '-')) keys.push_back(KeyCtrlUnderscore);
-  else if ((mods & ~1) == 2 && AltLetter(code)) Extended(keys, AltLetter(code));  // alt, perhaps with shift
+  else if ((mods & ~ShiftBit) == AltBit && AltLetter(code)) Extended(keys, AltLetter(code));  // alt, perhaps with shift
   else if (mods == 0 && code >= 0x20 && code < 0x7F) keys.push_back(uint8_t(code));
-  else if (code == 57414) keys.push_back(13);  // the keypad's Enter
-  else if (code >= 57417 && code <= 57426) {   // the keypad's cursor keys without Num Lock
-    static const uint8_t scan[] = {KeyLeft, KeyRight, KeyUp, KeyDown, KeyPgUp, KeyPgDn, KeyHome, KeyEnd, KeyIns, KeyDel};
-    Extended(keys, scan[code - 57417]);
+  else if (keypad >= 0 && keypad < int(KittyKeypadText.size()) && (mods & ~ShiftBit) == 0)
+    keys.push_back(uint8_t(KittyKeypadText[size_t(keypad)]));
+  else if (keypadCursor >= 0 && keypadCursor < int(sizeof KittyKeypadScans)) {
+    uint8_t scan = KittyKeypadScans[keypadCursor];
+    if (keypadCursor < 4)
+      Arrow(keys, scan, BigStep(mods));
+    else
+      Extended(keys, scan);
   }
 }
 
@@ -199,8 +238,8 @@ size_t ParseCsi(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
     TildeKey(first, keys);
   } else if (final == 'u') {
     KittyKey(v, d, keys);
-  } else if (first == 1) {
-    LetterKey(char(final), keys);
+  } else if (first == 1 && !LetterKey(char(final), ModifierBits(v), keys)) {
+    if (params.empty()) RxvtArrow(char(final), keys);
   }
   return used;
 }
@@ -216,7 +255,10 @@ size_t ParseSs3(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
     Step step = Ss3Step(uint8_t(s[i]));
     if (step == Step::Broken) return i;
     if (step == Step::Final) {
-      LetterKey(s[i], keys);
+      // "SS3 5 C": the modifier before the final byte, as some terminals send it.
+      std::vector<int> mods = {1};
+      if (i > 2) mods.push_back(Numbers(s.substr(2, i - 2)).back());
+      if (!LetterKey(s[i], ModifierBits(mods), keys) && i == 2) RxvtArrow(s[i], keys);
       return i + 1;
     }
   }

@@ -5,7 +5,8 @@
 
 #include "platform/terminal_bytes.h"
 
-IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g) {
+IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g, const uint8_t* rank) {
+  auto beats = [rank](uint8_t v, uint8_t best) { return rank && rank[v] != rank[best] ? rank[v] > rank[best] : v > best; };
   IndexedImage p;
   p.Width = CeilDiv(g.ViewWidth, g.Shrink);
   p.Height = CeilDiv(g.ViewHeight, g.Shrink);
@@ -22,7 +23,8 @@ IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g) {
       int x0 = g.ViewX + px * g.Shrink, x1 = std::min(x0 + g.Shrink, right);
       uint8_t best = 0;
       for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) best = std::max(best, surface[y * GraphicsWidth + x]);
+        for (int x = x0; x < x1; ++x)
+          if (beats(surface[y * GraphicsWidth + x], best)) best = surface[y * GraphicsWidth + x];
       p.Pixels[size_t(py) * p.Width + px] = best;
     }
   }

@@ -7,13 +7,14 @@
 
 #include "platform/terminal_geometry.h"
 
-// The picture's pixels: the view, shrunk (each pixel the highest index of its block), not enlarged.
+// The picture's pixels: the view, shrunk (each pixel the highest index of its block, or the one
+// that ranks highest by `rank`, as Device::ShrinkRank), not enlarged.
 struct IndexedImage {
   int Width = 0, Height = 0;
   std::vector<uint8_t> Pixels;  // row-major palette indices
   bool operator==(const IndexedImage&) const = default;
 };
-IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g);
+IndexedImage ShownPicture(const uint8_t* surface, const GraphicsGeometry& g, const uint8_t* rank = nullptr);
 
 struct PixelRect {
   int X = 0, Y = 0, Width = 0, Height = 0;

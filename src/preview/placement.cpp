@@ -1,5 +1,6 @@
 #include "preview/placement.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -13,12 +14,6 @@
 
 void SetPointer(int16_t x, int16_t y) { TheDevice().SetMousePosition(x, y); }
 
-namespace {
-
-struct Limits {
-  int MinX, MaxX, MinY, MaxY;
-};
-
 // A disabled object keeps its data and gets its type back when enabled, so it is placed by the rules
 // of that type, unseen. NONE has no shape of its own: it moves within a LINE's limits, starts where a
 // LINE's point would and is stored as a LINE's point.
@@ -27,11 +22,15 @@ int8_t PlacedType(const LevelObject& o) {
   return type >= ObjLine && type <= ObjCircle ? int8_t(type) : int8_t(ObjLine);
 }
 
+namespace {
+
 // The radius cursor sits on the circle's left edge; where that lies left of column 0 it starts on
 // the right edge, at the same distance from the centre, or as near to it as the limit allows.
 constexpr int MaxRadiusColumn = 120;
 
-void StartPosition(const LevelObject& o, PlacedPoint point, int& x0, int& y0) {
+}  // namespace
+
+void PlacementStart(const LevelObject& o, PlacedPoint point, int& x0, int& y0) {
   if (point == BeginPoint) {
     x0 = o.X1;
     y0 = o.Y1;
@@ -47,7 +46,7 @@ void StartPosition(const LevelObject& o, PlacedPoint point, int& x0, int& y0) {
   }
 }
 
-Limits PlacementLimits(const LevelObject& o, PlacedPoint point, int fw, int fh) {
+PointLimits PlacementLimits(const LevelObject& o, PlacedPoint point, int fw, int fh) {
   switch (PlacedType(o)) {
     case ObjFatLine: return {2, fw - 4, 2, fh - 4};
     case ObjBar:
@@ -60,14 +59,7 @@ Limits PlacementLimits(const LevelObject& o, PlacedPoint point, int fw, int fh) 
   }
 }
 
-// The cursor is unsigned: a step below 0 wraps to 65535, which the signed comparison then pulls
-// to the upper limit.
-void Clamp(uint16_t& v, int low, int high) {
-  if (int32_t(v) < low) v = uint16_t(low);
-  if (int32_t(v) > high) v = uint16_t(high);
-}
-
-void Store(LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {
+void StorePlacedPoint(LevelObject& o, PlacedPoint point, int x, int y) {
   int8_t type = PlacedType(o);
   if (point == BeginPoint) {
     if (type == ObjBar) o.Y2 = uint8_t(o.Y2 + o.Y1 - y);
@@ -77,7 +69,7 @@ void Store(LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {
     o.X2 = uint8_t(x);
     o.Y2 = uint8_t(y - o.Y1);
   } else if (type == ObjCircle) {
-    o.X2 = uint8_t(std::abs(int(x) - int(o.X1)));
+    o.X2 = uint8_t(std::abs(x - int(o.X1)));
     o.Y2 = 0;
   } else {
     o.X2 = uint8_t(x);
@@ -85,18 +77,66 @@ void Store(LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {
   }
 }
 
-std::string Pair(int a, int b) { return "(" + IntToStr(a) + "," + IntToStr(b) + ")"; }
+bool PointStep(uint8_t key, uint8_t scan, int& dx, int& dy) {
+  dx = dy = 0;
+  switch (key != KeyExtended ? key : scan) {
+    case '2': dy = 1; break;
+    case '8': dy = -1; break;
+    case '4': dx = -1; break;
+    case '6': dx = 1; break;
+    default: break;
+  }
+  if (key == KeyExtended) {
+    switch (scan) {
+      case KeyDown: dy = 1; break;
+      case KeyUp: dy = -1; break;
+      case KeyLeft: dx = -1; break;
+      case KeyRight: dx = 1; break;
+      case KeyCtrlDown: dy = BigStep; break;
+      case KeyCtrlUp: dy = -BigStep; break;
+      case KeyCtrlLeft: dx = -BigStep; break;
+      case KeyCtrlRight: dx = BigStep; break;
+      default: break;
+    }
+  }
+  return dx != 0 || dy != 0;
+}
+
+void LoadStandingOutMarks() {
+  for (uint8_t index : {1, 3, 5, 7, 9}) TheDevice().SetPaletteEntry(index, 63, 0, 0);
+}
+
+std::string PointText(int x, int y) { return "(" + IntToStr(x) + "," + IntToStr(y) + ")"; }
+
+std::string ObjectName(const LevelObject& o) {
+  int type = std::abs(int(o.Type));
+  std::string name = type <= ObjCircle ? ObjectTypeNames[type] : "OBJECT";
+  return o.Type < 0 ? name + " (DISABLED)" : name;
+}
+
+std::string ObjectValues(const LevelObject& o) {
+  switch (std::abs(int(o.Type))) {
+    case ObjBar: return PointText(o.X1, o.Y1) + "-" + PointText(o.X2, o.Y1 + o.Y2);
+    case ObjCircle: return PointText(o.X1, o.Y1) + " RADIUS " + IntToStr(o.X2);
+    default: return PointText(o.X1, o.Y1) + "-" + PointText(o.X2, o.Y2);
+  }
+}
+
+namespace {
+
+// The cursor is unsigned: a step below 0 wraps to 65535, which the signed comparison then pulls
+// to the upper limit (the circle's Left at column 0 jumps to the far side). A big step stops at 0.
+uint16_t Stepped(uint16_t v, int d) { return uint16_t(d < -1 && v + d < 0 ? 0 : v + d); }
+
+void Clamp(uint16_t& v, int low, int high) {
+  if (int32_t(v) < low) v = uint16_t(low);
+  if (int32_t(v) > high) v = uint16_t(high);
+}
 
 // What the picture cannot say: where the cursor is, and the object's values as the editor shows them.
 std::string PlacementStatus(int k, const LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {
-  int type = std::abs(int(o.Type));
-  std::string name = type <= ObjCircle ? ObjectTypeNames[type] : "OBJECT";
-  if (o.Type < 0) name += " (DISABLED)";
-  std::string values = type == ObjBar      ? Pair(o.X1, o.Y1) + "-" + Pair(o.X2, o.Y1 + o.Y2)
-                       : type == ObjCircle ? Pair(o.X1, o.Y1) + " RADIUS " + IntToStr(o.X2)
-                                           : Pair(o.X1, o.Y1) + "-" + Pair(o.X2, o.Y2);
-  return "OBJECT " + IntToStr(k) + " " + name + "  " + (point == BeginPoint ? "BEGIN " : "END ") + Pair(x, y) +
-         "  " + values;
+  return "OBJECT " + IntToStr(k) + " " + ObjectName(o) + "  " + (point == BeginPoint ? "BEGIN " : "END ") +
+         PointText(x, y) + "  " + ObjectValues(o);
 }
 
 void ShowPlacement(int k, const LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {
@@ -111,66 +151,80 @@ void ShowPlacement(int k, const LevelObject& o, PlacedPoint point, uint16_t x, u
 void PlaceObject(int k, PlacedPoint point) {
   Device& device = TheDevice();
   LevelObject& o = CurrentLevelRecord().Objects[k];
+  const LevelObject entry = o;
   const int fw = CurrentLevelRecord().FieldWidth, fh = CurrentLevelRecord().FieldHeight;
   const bool mouse = State.MousePresent;
   int x0, y0;
-  StartPosition(o, point, x0, y0);
-  const Limits limits = PlacementLimits(o, point, fw, fh);
+  PlacementStart(o, point, x0, y0);
+  const PointLimits limits = PlacementLimits(o, point, fw, fh);
   uint16_t x = uint16_t(x0), y = uint16_t(y0);
   EnterGraphics();
+  LoadStandingOutMarks();
   RenderLevel(State.Document, State.CurrentLevel, int16_t(k), ScreenSurface());
   ShowPlacement(k, o, point, x, y);
   FlushKeyboard();
+  // The terminal shows its own pointer: a reading away from where the pointer was left (set to the
+  // cursor) is the pointer moving, and the point goes under it. A point the user did not move stays,
+  // outside the picture too.
   if (mouse) SetPointer(int16_t(x), int16_t(y));
+  int16_t pointerX = int16_t(x), pointerY = int16_t(y);
 
-  bool accept = false, havePrevious = false;
-  MouseState previous{};
+  bool accept = false;
   while (!accept) {
     MarkObject(State.Document, State.CurrentLevel, k, MarkOn);
-    bool cancel = false, keyPending = true;
+    bool cancel = false, moved = false, keyPending = true;
     if (mouse) {
       MouseState m;
       do {
         m = device.ReadMouse();
         keyPending = device.KeyPressed();
-      } while (havePrevious && m == previous && (m.Buttons & (LeftButton | RightButton)) == 0 && !keyPending);
-      previous = m;
-      havePrevious = true;
-      x = uint16_t(m.X);
-      y = uint16_t(m.Y);
+      } while (m.X == pointerX && m.Y == pointerY && (m.Buttons & (LeftButton | RightButton)) == 0 && !keyPending);
+      if (m.X != pointerX || m.Y != pointerY) {
+        x = uint16_t(m.X);
+        y = uint16_t(m.Y);
+        moved = true;
+      }
       accept = (m.Buttons & LeftButton) != 0;
       cancel = (m.Buttons & RightButton) != 0;
     }
     if (keyPending) {
       uint8_t key = device.ReadKey();
+      uint8_t scan = key == KeyExtended ? device.ReadKey() : 0;
       accept = key == KeyEnter || key == KeySpace;
       cancel = key == KeyEsc || key == KeyPlus;
-      if (key == '2') ++y;
-      if (key == '8') --y;
-      if (key == '4') --x;
-      if (key == '6') ++x;
-      if (key == KeyExtended) {
-        uint8_t scan = device.ReadKey();
-        if (scan == KeyDown) ++y;
-        if (scan == KeyUp) --y;
-        if (scan == KeyLeft) --x;
-        if (scan == KeyRight) ++x;
+      int dx, dy;
+      if (PointStep(key, scan, dx, dy)) {
+        x = Stepped(x, dx);
+        y = Stepped(y, dy);
+        moved = true;
       }
     }
-    if (accept) break;
-    Clamp(x, limits.MinX, limits.MaxX);
-    Clamp(y, limits.MinY, limits.MaxY);
-    if (cancel) x = uint16_t(x0), y = uint16_t(y0);
-    if (mouse) SetPointer(int16_t(x), int16_t(y));
+    if (moved) {
+      Clamp(x, limits.MinX, limits.MaxX);
+      Clamp(y, limits.MinY, limits.MaxY);
+    }
+    if (accept) {
+      // A click where the pointer had moved takes the point there first.
+      if (moved) StorePlacedPoint(o, point, x, y);
+      break;
+    }
     MarkObject(State.Document, State.CurrentLevel, k, MarkOff);
-    Store(o, point, x, y);
+    if (cancel) {
+      x = uint16_t(x0), y = uint16_t(y0);
+      o = entry;  // as it was: the start cursor cannot always give a circle's radius back
+    } else if (moved) {
+      StorePlacedPoint(o, point, x, y);
+    }
+    if (mouse) SetPointer(int16_t(x), int16_t(y));
+    pointerX = int16_t(x), pointerY = int16_t(y);
     ShowPlacement(k, o, point, x, y);
   }
 
   DrawScreenFrame();
   if (mouse) {
-    while (device.ReadMouse().Buttons & (LeftButton | RightButton)) {
-    }
+    MouseState m;
+    do m = device.ReadMouse();
+    while (m.Buttons & (LeftButton | RightButton));
   }
   FlushKeyboard();
 }

@@ -68,6 +68,9 @@ std::string LevelStatus() {
 
 void PreviewLevel(int16_t highlight) {
   EnterGraphics();
+  // Where the picture is shown shrunk, the walls win over the free-space marks beside them, so
+  // that a one-pixel wall stays in sight.
+  TheDevice().ShrinkRank[FreeSpaceMark] = HighestFree;
   RenderLevel(State.Document, State.CurrentLevel, highlight, ScreenSurface());
   TheDevice().GraphicsCaption = LevelStatus();
   FlushKeyboard();

@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint8_t FineGrid1 = 2, FineGrid2 = 4, CentreDark = 2, CentreBright = 6, ScreenGrid = 8;
 constexpr uint8_t WormDisc = 12, WormStroke = 14, LapBorder = 16, ObjectColour = 18;
-constexpr uint8_t Highlighted = 20, BallColour = 20, FrameColour = 22, Flag1Colour = 26, Flag2Colour = 28;
+constexpr uint8_t Highlighted = HighlightColour, BallColour = 20, FrameColour = 22, Flag1Colour = 26, Flag2Colour = 28;
 
 constexpr int16_t GridRight = LevelGridWidth - 1, GridBottom = LevelGridHeight - 1;
 
@@ -42,11 +42,11 @@ void DrawStroke(int x, int y, int direction, double length, uint8_t colour, Surf
            int16_t(y + std::lround(length * std::cos(a))), colour, s);
 }
 
-void DrawWormMarker(const WormStart& w, Surface s) {
-  FillDisc(w.X, w.Y, 2, WormDisc, s);
-  DrawStroke(w.X, w.Y, w.Direction, 20, WormStroke, s);
-  DrawStroke(w.X, w.Y, w.Direction - 13, 15, WormDisc, s);
-  DrawStroke(w.X, w.Y, w.Direction + 13, 15, WormDisc, s);
+void DrawWormMarker(const WormStart& w, Surface s, uint8_t disc = WormDisc, uint8_t stroke = WormStroke) {
+  FillDisc(w.X, w.Y, 2, disc, s);
+  DrawStroke(w.X, w.Y, w.Direction, 20, stroke, s);
+  DrawStroke(w.X, w.Y, w.Direction - 13, 15, disc, s);
+  DrawStroke(w.X, w.Y, w.Direction + 13, 15, disc, s);
   PutPixel(w.X, w.Y, 0, s);
 }
 
@@ -104,6 +104,8 @@ void RenderLevel(const LevelFile& doc, int n, int16_t highlight, Surface s) {
   int balls = Min(lv.BallCount, MaxBalls);
   for (int b = 1; b <= balls; ++b) FillBlock(lv.Balls[b].X, lv.Balls[b].Y, 2, 2, BallColour, s);
 }
+
+void DrawHighlightedWorm(const WormStart& worm, Surface surface) { DrawWormMarker(worm, surface, Highlighted, Highlighted); }
 
 void RenderThumbnail(const LevelFile& doc, int level, int16_t ox, int16_t oy, uint8_t n, Surface offScreen,
                      Surface target) {

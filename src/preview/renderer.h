@@ -11,6 +11,11 @@
 // highlight is an object number (0 or out of range: none).
 void RenderLevel(const LevelFile& doc, int n, int16_t highlight, Surface surface);
 
+// The colour of a highlighted object (and of the balls).
+constexpr uint8_t HighlightColour = 20;
+// A worm's start marker (its disc, direction and side strokes) all in the highlight colour.
+void DrawHighlightedWorm(const WormStart& worm, Surface surface);
+
 // Renders level `level` into the off-screen surface and writes it, shrunk by n (1..32, each pixel
 // the highest index of its n x n block), at (ox, oy) of target. The position is
 // 16-bit: the last cell of a row of 17, 21, 23, ... thumbnails starts at column 256 or beyond, and

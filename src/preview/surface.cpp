@@ -98,9 +98,7 @@ void PenDisc(const Pen& pen, uint8_t centreX, uint8_t centreY, uint8_t radius) {
   } while (i < y);
 }
 
-void PenObject(const Pen& pen, const LevelFile& doc, int n, int k) {
-  if (k < 1 || k > MaxObjects || n < 1 || n > MaxLevels) return;
-  const LevelObject& o = doc.Levels[n].Objects[k];
+void PenShape(const Pen& pen, const LevelObject& o) {
   int x1 = o.X1, y1 = o.Y1, x2 = o.X2, y2 = o.Y2;
   switch (o.Type) {
     case ObjLine:
@@ -128,6 +126,11 @@ void PenObject(const Pen& pen, const LevelFile& doc, int n, int k) {
   }
 }
 
+void PenObject(const Pen& pen, const LevelFile& doc, int n, int k) {
+  if (k < 1 || k > MaxObjects || n < 1 || n > MaxLevels) return;
+  PenShape(pen, doc.Levels[n].Objects[k]);
+}
+
 Pen Drawing(uint8_t colour, Surface surface) { return Pen{surface, colour, false}; }
 Pen Marking(uint8_t mode) { return Pen{ScreenSurface(), mode, true}; }
 
@@ -151,6 +154,8 @@ void DrawObject(const LevelFile& doc, int n, int k, uint8_t colour, Surface surf
   PenObject(Drawing(colour, surface), doc, n, k);
 }
 
+void DrawObjectShape(const LevelObject& o, uint8_t colour, Surface surface) { PenShape(Drawing(colour, surface), o); }
+
 void MarkLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t mode) {
   PenLine(Marking(mode), x1, y1, x2, y2);
 }
@@ -158,6 +163,8 @@ void MarkLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t mode) {
 void MarkDisc(uint8_t cx, uint8_t cy, uint8_t r, uint8_t mode) { PenDisc(Marking(mode), cx, cy, r); }
 
 void MarkObject(const LevelFile& doc, int n, int k, uint8_t mode) { PenObject(Marking(mode), doc, n, k); }
+
+void MarkObjectShape(const LevelObject& o, uint8_t mode) { PenShape(Marking(mode), o); }
 
 void SetGraphicsMode() { TheDevice().SetGraphicsMode(); }
 

@@ -53,11 +53,15 @@ void FillDisc(uint8_t cx, uint8_t cy, uint8_t r, uint8_t colour, Surface surface
 void FillBlock(int16_t x, int16_t y, uint8_t w, uint8_t h, uint8_t colour, Surface surface);
 // Object k of level n of the document (nothing for a number outside the tables).
 void DrawObject(const LevelFile& doc, int n, int k, uint8_t colour, Surface surface);
+// The shape of an object record by its type, as DrawObject draws it (nothing for NONE or a negative
+// type): a disabled object's shape is drawn from a copy of it with the type made positive.
+void DrawObjectShape(const LevelObject& o, uint8_t colour, Surface surface);
 
 // On the screen: each pixel becomes ((old OR 1) - mode) AND 255.
 void MarkLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t mode);
 void MarkDisc(uint8_t cx, uint8_t cy, uint8_t r, uint8_t mode);
 void MarkObject(const LevelFile& doc, int n, int k, uint8_t mode);
+void MarkObjectShape(const LevelObject& o, uint8_t mode);
 
 // The device's graphics mode (surface cleared to 0), and that plus the preview palette.
 void SetGraphicsMode();

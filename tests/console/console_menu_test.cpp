@@ -130,6 +130,12 @@ TEST_F(ConsoleMenuTest, MarkerMovesWithinTheItemsAndTheCursorRestsOnTheFirstRow)
   const ConsoleModel& c = State.Console;
   EXPECT_EQ((std::array{c.Left, c.Top, c.Right, c.Bottom}), (std::array<uint8_t, 4>{2, 3, 3, 20}));
   EXPECT_EQ(c.Foreground, 7);
+  // An arrow with Shift or Ctrl moves the marker as the plain arrow does.
+  device.TypeExtended(KeyCtrlDown);
+  device.TypeExtended(KeyCtrlDown);
+  device.TypeExtended(KeyCtrlUp);
+  device.Type("\r");
+  EXPECT_EQ(ChooseMenuItem(3, 0), 2);
 }
 
 // Two places must not look selected: while a menu waits the terminal's cursor is hidden, and a

@@ -187,7 +187,8 @@ TEST_F(ConsolePromptTest, TextPromptHintWrapsAtFortyColumns) {
 // Extended keys as the device delivers them, and the editing control keys.
 const std::string Left{'\0', char(KeyLeft)}, Right{'\0', char(KeyRight)}, Home{'\0', char(KeyHome)},
     End{'\0', char(KeyEnd)}, Del{'\0', char(KeyDel)}, Up{'\0', char(KeyUp)}, Down{'\0', char(KeyDown)},
-    PgDn{'\0', char(KeyPgDn)};
+    PgDn{'\0', char(KeyPgDn)}, CtrlLeft{'\0', char(KeyCtrlLeft)}, CtrlRight{'\0', char(KeyCtrlRight)},
+    CtrlDown{'\0', char(KeyCtrlDown)};
 const std::string CtrlA(1, KeyCtrlA), CtrlE(1, KeyCtrlE), CtrlD(1, KeyCtrlD), CtrlW(1, KeyCtrlW),
     CtrlU(1, KeyCtrlU), CtrlK(1, KeyCtrlK);
 
@@ -221,6 +222,8 @@ TEST_F(ConsolePromptTest, TextLineEditsLikeAShellLine) {
       {"NEW" + CtrlA + CtrlK + "X", "X", "> X", 4},
       {"ABC" + Left + "\x1b" "X", "X", "> X", 4},  // Esc anywhere clears the whole line
       {"ABC" + Down + "X", "X", "> X", 4},
+      {"TUNELS" + Times(3, CtrlLeft) + "N" + Times(3, CtrlRight) + "!", "TUNNELS!", "> TUNNELS!", 11},  // Shift/Ctrl: plain
+      {"ABC" + CtrlDown + "X", "X", "> X", 4},
       {"ABC" + Left + Down, "WOR", ">", 3},       // emptied: Enter gives the default
       {CtrlD + CtrlK + CtrlW + CtrlU, "WOR", ">", 3},
       {Up + "\bM", "WOM", "> WOM", 6},             // Up brings the default back for editing

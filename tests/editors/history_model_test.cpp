@@ -154,7 +154,11 @@ std::vector<uint8_t> RandomKeys(unsigned seed, int count) {
     else if (roll < 74) keys.push_back(KeyCtrlR);
     else if (roll < 75) keys.insert(keys.end(), {KeyExtended, KeyAltE});
     else if (roll < 79) keys.push_back('0');
-    else if (roll < 87) keys.push_back(uint8_t('A' + pick(26)));
+    else if (roll < 87) {
+      // Any letter but M: the map keeps steps of its own, which its own model test checks.
+      const uint8_t letter = uint8_t('A' + pick(25));
+      keys.push_back(letter >= 'M' ? uint8_t(letter + 1) : letter);
+    }
     else if (roll < 93) keys.insert(keys.end(), {KeyExtended, uint8_t(pick(2) ? KeyUp : KeyDown)});
     else if (roll < 96) keys.insert(keys.end(), {KeyExtended, uint8_t(pick(2) ? KeyLeft : KeyRight)});
     else if (roll < 98) keys.push_back(' ');

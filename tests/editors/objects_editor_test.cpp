@@ -246,14 +246,19 @@ TEST_F(ObjectsScreen, EditAsksWhichObject) {
 }
 
 TEST_F(ObjectsScreen, PlaceAndViewAsk) {
-  // Enter accepts each placement where it starts, so the new bar keeps what the menu gave it.
+  // Enter accepts each placement where it starts: the begin point at (2,2), the first its limits allow;
+  // the end point from a one-row bar under it, from a line's begin point, at a new circle's radius.
   RunSteps(EditObjects, {"43\r", "\r", "\r"});
-  EXPECT_EQ(Objects(), "3 0 0 0 1");  // the end point's placement starts from a one-row bar
+  EXPECT_EQ(Objects(), "3 2 2 2 1");
   RunSteps(EditObjects, {"41\r", "\r", "\r"});
-  EXPECT_EQ(Text(level().Objects[2]), "1 0 0 0 0");
+  EXPECT_EQ(Text(level().Objects[2]), "1 2 2 2 2");
+  RunSteps(EditObjects, {"42\r", std::string("\0M\0P\r", 5), "", std::string("\0M\r", 3)});
+  EXPECT_EQ(Text(level().Objects[3]), "2 3 3 4 3");
+  RunSteps(EditObjects, {"44\r", "\r", "\r"});
+  EXPECT_EQ(Text(level().Objects[4]), "4 0 0 13 0");
   RunSteps(EditObjects, {"52\r", "\x1b"});
   EXPECT_EQ(PromptsWithCaption("ENTER OBJECT TO HIGHLIGHT", 3)[0],
-            "ENTER OBJECT TO HIGHLIGHT|0 FOR NONE|(RANGE 0 TO 2; DEFAULT VALUE 0)");
+            "ENTER OBJECT TO HIGHLIGHT|0 FOR NONE|(RANGE 0 TO 4; DEFAULT VALUE 0)");
   EXPECT_EQ(screen().trimmed(2, 1, 40), "EDIT LEVEL OBJECTS");
 }
 

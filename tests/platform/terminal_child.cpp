@@ -92,22 +92,30 @@ void KeepTyped() {
     throw std::runtime_error("thrown on purpose");
   }
   if (std::strcmp(scenario, "graphics") == 0) {
-    // A graphics screen: a picture and a status line until a key, then the text screen again; the
-    // mouse, read on the way, is written back as text, and a left click draws a white pixel.
+    // A graphics screen: a picture and a status line until a key other than "s" (which sets the
+    // pointer's position to (50,230), below the picture) or "f" (which has the view follow (200,150)),
+    // then the text screen again; the mouse, read on the way, is written back as text (and read once
+    // more on the text screen), and a left click on the picture draws a white pixel.
     device.ReadKey();
     device.SetGraphicsMode();
     device.SetPaletteEntry(22, 63, 63, 63);
     for (int x = 0; x < 256; ++x) device.Pixels[x] = device.Pixels[GraphicsWidth + x] = 22;
     device.GraphicsCaption = "PICTURE STATUS";
-    while (!device.KeyPressed()) {
+    for (;;) {
+      if (device.KeyPressed()) {
+        uint8_t key = device.ReadKey();
+        if (key == 's') device.SetMousePosition(50, 230);
+        else if (key == 'f') device.FollowX = 200, device.FollowY = 150;
+        else break;
+      }
       MouseState m = device.ReadMouse();
       device.GraphicsCaption = "MOUSE " + std::to_string(m.X) + "," + std::to_string(m.Y) + " " + std::to_string(m.Buttons);
-      if (m.Buttons & 1) device.Pixels[m.Y * GraphicsWidth + m.X] = 22;
+      if ((m.Buttons & 1) && m.X >= 0 && m.X < GraphicsWidth && m.Y >= 0 && m.Y < GraphicsHeight)
+        device.Pixels[m.Y * GraphicsWidth + m.X] = 22;
     }
-    device.ReadKey();
     device.SetTextMode();
     PutFrame(device);
-    PutText(device, 1, 3, "BACK", 15);
+    PutText(device, 1, 3, "BACK " + std::to_string(device.ReadMouse().Buttons), 15);
   }
   if (std::strcmp(scenario, "live") == 0) {
     LiveScreens(device);

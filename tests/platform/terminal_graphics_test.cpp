@@ -190,24 +190,32 @@ uint8_t Highest(const Device& d, const GraphicsGeometry& g, int px, int py) {
   return best;
 }
 
+// Every block in its colours, and the status line on its row; where the window has none, over the
+// picture's row and side away from the followed point (the bottom left without one).
 TEST(HalfBlocks, AnEmulatorShowsEveryBlockInItsColoursAndTheStatusLine) {
   struct Case {
     const char* what;
     WindowMetrics window;
     int followX, followY;
     ColourDepth depth;
+    int statusColumn, statusRow;  // where the status text starts
   };
+  const std::string status = "LEVEL 3  \"CAVES\"  128 X 57";
+  const int right = 80 - int(status.size());
   const Case cases[] = {
-      {"80x25, shrunk by 4", {80, 25}, NoFollow, NoFollow, ColourDepth::TrueColour},
-      {"1:1 in a large window", {322, 102}, NoFollow, NoFollow, ColourDepth::TrueColour},
-      {"the view following a point, 256 colours", {90, 30}, 200, 150, ColourDepth::Xterm256},
-      {"80x24, shrunk by 5, 256 colours", {80, 24}, NoFollow, NoFollow, ColourDepth::Xterm256},
+      {"80x25, shrunk by 4: over the bottom row", {80, 25}, NoFollow, NoFollow, ColourDepth::TrueColour, 0, 24},
+      {"1:1 in a large window", {322, 102}, NoFollow, NoFollow, ColourDepth::TrueColour, 1, 100},
+      {"the view following a point, 256 colours", {90, 30}, 200, 150, ColourDepth::Xterm256, 0, 29},
+      {"80x24, shrunk by 5, 256 colours", {80, 24}, NoFollow, NoFollow, ColourDepth::Xterm256, 8, 21},
+      {"the 1:1 view of 80x25, the point top left: bottom right", {80, 25}, 5, 5, ColourDepth::TrueColour, right, 24},
+      {"the point bottom right: top left", {80, 24}, 300, 190, ColourDepth::TrueColour, 0, 0},
   };
   ScriptedDevice device;
   DrawPicture(device, 1);
-  const std::string status = "LEVEL 3  \"CAVES\"  128 X 57";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    device.FollowX = c.followX;
+    device.FollowY = c.followY;
     uint32_t colours[256];
     HalfBlockColours(device.Palette, c.depth, colours);
     GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Blocks, c.window, c.followX, c.followY, {});
@@ -219,7 +227,9 @@ TEST(HalfBlocks, AnEmulatorShowsEveryBlockInItsColoursAndTheStatusLine) {
     int pictureHeight = (g.ViewHeight + g.Shrink - 1) / g.Shrink;
     for (int cy = 0; cy < g.Rows; ++cy) {
       for (int cx = 0; cx < g.Columns; ++cx) {
-        VTermScreenCell cell = term.Cell(g.Column + cx, g.Row + cy);
+        int x = g.Column + cx, y = g.Row + cy;
+        if (y == c.statusRow && x >= c.statusColumn && x < c.statusColumn + int(status.size())) continue;
+        VTermScreenCell cell = term.Cell(x, y);
         uint8_t top = Highest(device, g, cx, 2 * cy);
         uint8_t bottom = 2 * cy + 1 < pictureHeight ? Highest(device, g, cx, 2 * cy + 1) : 0;
         bool same = cell.chars[0] == U'▀' && SameColour(cell.fg, colours[top], false, c.depth) &&
@@ -228,12 +238,29 @@ TEST(HalfBlocks, AnEmulatorShowsEveryBlockInItsColoursAndTheStatusLine) {
       }
     }
     EXPECT_EQ(wrong, 0);
-    if (g.StatusRow >= 0)
-      EXPECT_EQ(term.Row(g.StatusRow, c.window.Columns), std::string(size_t(g.Column), ' ') + status);
-    else
-      EXPECT_EQ(g.Row + g.Rows, c.window.Rows);
+    std::string row;
+    for (int x = c.statusColumn; x < c.statusColumn + int(status.size()); ++x) AppendUtf8(row, term.Glyph(x, c.statusRow));
+    EXPECT_EQ(row, status);
+    EXPECT_EQ(g.StatusRow < 0, g.Row + g.Rows == c.window.Rows);
     if (HasFailure()) return;
   }
+}
+
+// Where the picture is shrunk, each block shows its index that ranks highest: a one-pixel wall (18)
+// beside free-space marks (29) that rank below it stays in sight.
+TEST(HalfBlocks, ShrinkRanksLetAWallWinOverMarksBesideIt) {
+  ScriptedDevice device;
+  device.SetGraphicsMode();
+  for (int y = 0; y < GraphicsHeight; ++y)
+    for (int x = 0; x < 8; ++x) device.Pixels[y * GraphicsWidth + x] = x == 5 ? 18 : 29;
+  GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Blocks, {80, 25}, NoFollow, NoFollow, {});
+  ASSERT_EQ(g.Shrink, 4);
+  EXPECT_EQ(ShownPicture(device.Pixels, g, device.ShrinkRank).Pixels[1], 29);
+  device.ShrinkRank[29] = 17;
+  IndexedImage shown = ShownPicture(device.Pixels, g, device.ShrinkRank);
+  EXPECT_EQ(shown.Pixels[0], 29);
+  EXPECT_EQ(shown.Pixels[1], 18);
+  EXPECT_EQ(shown.Pixels[size_t(shown.Width) * 49 + 1], 18);
 }
 
 // In 256 colours the previews' many dark reds would fall onto a few entries (the grid's two shades

@@ -59,13 +59,24 @@ const KeyCase keyCases[] = {
     {"\x1b[15~", {0, 63}}, {"\x1b[17~", {0, 64}}, {"\x1b[18~", {0, 65}}, {"\x1b[19~", {0, 66}},
     {"\x1b[20~", {0, 67}}, {"\x1b[21~", {0, 68}}, {"\x1b[23~", {0, 133}}, {"\x1b[24~", {0, 134}},
     {"\x1b[[A", {0, 59}}, {"\x1b[[E", {0, 63}},  // the Linux console
-    // modifier forms as the plain key
-    {"\x1b[1;5A", {0, 72}}, {"\x1b[1;2B", {0, 80}}, {"\x1b[1;3D", {0, 75}}, {"\x1b[1;5H", {0, 71}},
+    // modifier forms as the plain key, but an arrow with Shift or Ctrl (xterm, rxvt, old SS3 forms):
+    // the PC's Ctrl-arrow codes; Alt alone is dropped
+    {"\x1b[1;5A", {0, 141}}, {"\x1b[1;2B", {0, 145}}, {"\x1b[1;6C", {0, 116}}, {"\x1b[1;2D", {0, 115}},
+    {"\x1b[1;3D", {0, 75}}, {"\x1b[1;4A", {0, 141}}, {"\x1b[1;5H", {0, 71}},
     {"\x1b[5;5~", {0, 73}}, {"\x1b[3;2~", {0, 83}}, {"\x1b[1;2P", {0, 59}}, {"\x1b[15;5~", {0, 63}},
-    {"\x1bO5C", {0, 77}},
+    {"\x1bO5C", {0, 116}}, {"\x1bO2A", {0, 141}}, {"\x1bO3B", {0, 80}},
+    {"\x1b[a", {0, 141}}, {"\x1b[d", {0, 115}}, {"\x1bOb", {0, 145}}, {"\x1bOc", {0, 116}},
+    {"\x1b[Z", {0, 15}},  // Shift-Tab
     // kitty keyboard protocol
     {"\x1b[27u", {27}}, {"\x1b[27;5u", {27}}, {"\x1b[13u", {13}}, {"\x1b[127u", {8}},
     {"\x1b[57414u", {13}}, {"\x1b[57419u", {0, 72}}, {"\x1b[57426u", {0, 83}}, {"\x1b[97;3u", {}},
+    {"\x1b[9;2u", {0, 15}}, {"\x1b[9;5u", {}},  // Shift-Tab; Ctrl-Tab is nothing
+    // as kitty sends them with Num Lock on (bit 128, no modifier of the key)
+    {"\x1b[9;130u", {0, 15}}, {"\x1b[1;130C", {0, 116}}, {"\x1b[1;133D", {0, 115}}, {"\x1b[47;133u", {31}},
+    // the keypad's keys: what they type (with Num Lock, which is no modifier), its arrows with big steps
+    {"\x1b[57401u", {'2'}}, {"\x1b[57405;129u", {'6'}}, {"\x1b[57399u", {'0'}}, {"\x1b[57413u", {'+'}},
+    {"\x1b[57412u", {'-'}}, {"\x1b[57407;2u", {'8'}}, {"\x1b[57403;5u", {}},
+    {"\x1b[57417;2u", {0, 115}}, {"\x1b[57420;5u", {0, 145}}, {"\x1b[57423;2u", {0, 71}},
     {"\x1b[97;5u", {1}}, {"\x1b[101;5u", {5}}, {"\x1b[100;5u", {4}}, {"\x1b[119;5u", {23}},
     {"\x1b[117;5u", {21}}, {"\x1b[107;5u", {11}}, {"\x1b[97;6u", {1}},  // Ctrl-A .. Ctrl-K, with Shift too
     {"\x1b[98;5u", {}}, {"\x1b[97;7u", {}}, {"\x1b[97;9u", {}},  // Ctrl-B; Ctrl-Alt-A; Super-A
@@ -78,7 +89,7 @@ const KeyCase keyCases[] = {
     {"\xa9x", {'x'}},              // a stray continuation byte
     {"\xc3x", {'x'}},              // a broken sequence keeps the byte that broke it
     // unknown sequences are swallowed whole
-    {"\x1b[99~x", {'x'}}, {"\x1b[Z", {}}, {"\x1b[200~", {}}, {"\x1b[E", {}}, {"\x1b[2;5R", {}},
+    {"\x1b[99~x", {'x'}}, {"\x1b[200~", {}}, {"\x1b[E", {}}, {"\x1b[2;5R", {}},
     {"\x1bOx", {}}, {"\x1b[1;5Q", {0, 60}}, {"\x1bx", {}}, {"\x1b[I\x1b[O", {}},
     {"\x1b[<0;10;20M", {}}, {"\x1b[<0;10;20m", {}}, {"\x1b[M !!", {}},  // mouse reports
     {"\x1b[?62;4c", {}}, {"\x1b[?2026;2$y", {}}, {"\x1b[?1u", {}}, {"\x1b[6;16;8t", {}},
@@ -190,7 +201,8 @@ TEST(KeyDecoder, EscDelayIsAdjustableAndKittyKeyboardNeedsNone) {
   FeedKeyDecoder(kitty, "\x1b[27u", 0, keys);  // the Esc key itself: no wait at all
   EXPECT_EQ(std::vector<int>(keys.begin(), keys.end()), std::vector<int>{27});
   FeedKeyDecoder(kitty, "\x1b[99;5u\x1b[122;5u", 0, keys);  // Ctrl-C, Ctrl-Z become their signals
-  EXPECT_EQ(kitty.Signals, (std::vector<int>{SIGINT, SIGTSTP}));
+  FeedKeyDecoder(kitty, "\x1b[99;133u", 0, keys);           // Ctrl-C with Num Lock on too
+  EXPECT_EQ(kitty.Signals, (std::vector<int>{SIGINT, SIGTSTP, SIGINT}));
   EXPECT_EQ(keys.size(), 1u);
 }
 

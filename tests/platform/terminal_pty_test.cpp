@@ -108,9 +108,9 @@ TEST(TerminalPty, RawModeKeysAndCloseLeavesTheFarewell) {
       << p.screen.Cursor().row;
   EXPECT_NE(p.ScreenText().find("───< Tunnelix ß >───"), std::string::npos);
   p.Send("a\xc3\xa9\r\x1b[A\x1bOP\x1b[1;5B");
-  ASSERT_TRUE(p.WaitForText("[97][130][13]<72><59><80>")) << p.ScreenText();
+  ASSERT_TRUE(p.WaitForText("[97][130][13]<72><59><145>")) << p.ScreenText();
   p.Send("\x1b");  // a lone Esc, delivered after its short wait
-  ASSERT_TRUE(p.WaitForText("<80>[27]")) << p.ScreenText();
+  ASSERT_TRUE(p.WaitForText("<145>[27]")) << p.ScreenText();
   p.Send("q");
   EXPECT_EQ(p.Wait(), 0);
   // The farewell is written last, after the terminal is given back.
@@ -424,6 +424,47 @@ TEST(TerminalPty, GraphicsScreenShowsAnImageReadsTheMouseAndLeavesNothingBehind)
   EXPECT_EQ(p.ScreenText().find("STATUS"), std::string::npos);
   p.Send("q");
   EXPECT_EQ(p.Wait(), 0);
+}
+
+// The terminal shows its own pointer: the first report puts the position under it, through the
+// geometry shown (kitty enlarged, half-blocks shrunk, the 1:1 half-block view that follows a point),
+// wherever keys had moved the point; a position set is given back as set (outside the picture too)
+// until the pointer moves. A button held while the screen goes back to text counts as up, as no
+// report can tell of its release.
+TEST(TerminalPty, ThePointerIsWhereTheTerminalShowsItAndNoButtonOutlivesTheGraphicsScreen) {
+  struct Case {
+    const char* what;
+    PtyProgram::Answer answer;
+    const char* keys;  // before the motion: "f" has the view follow (200,150)
+    const char* under;  // the surface pixel of cell (21, 8), 1-based, and of cell (22, 9)
+    const char* next;
+  } cases[] = {
+      {"kitty, twice the size from cell (18, 4)", PtyProgram::Kitty, "", "MOUSE 12,35 0", "MOUSE 17,45 0"},
+      {"half-blocks shrunk by 4 from cell (10, 2)", PtyProgram::Minimal, "", "MOUSE 40,40 0", "MOUSE 44,48 0"},
+      {"the 1:1 half-block view from (150, 121)", PtyProgram::Minimal, "f", "MOUSE 170,135 0", "MOUSE 171,137 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PtyProgram p("graphics", c.answer, 100, 30);
+    ASSERT_TRUE(p.WaitForText("READY"));
+    p.Send("g");
+    ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
+    p.Send(std::string("s") + c.keys);
+    ASSERT_TRUE(p.WaitForText("MOUSE 50,230 0")) << p.ScreenText();
+    p.Pump(50);
+    p.Send("\x1b[<35;21;8M");  // a motion with no button held
+    ASSERT_TRUE(p.WaitForText(c.under)) << p.ScreenText();
+    p.Send("\x1b[<35;22;9M");
+    ASSERT_TRUE(p.WaitForText(c.next)) << p.ScreenText();
+    p.Send("\x1b[<0;22;9M");
+    std::string pressed = c.next;
+    pressed.back() = '1';
+    ASSERT_TRUE(p.WaitForText(pressed)) << p.ScreenText();
+    p.Send("x");
+    ASSERT_TRUE(p.WaitForText("BACK 0")) << p.ScreenText();
+    p.Send("q");
+    EXPECT_EQ(p.Wait(), 0);
+  }
 }
 
 // An environment variable for the programs started while it lives.

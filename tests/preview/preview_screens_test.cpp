@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "document/state.h"
+#include "platform/terminal_geometry.h"
+#include "platform/terminal_picture.h"
 #include "preview/placement.h"
 #include "preview/preview_screens.h"
 #include "preview/renderer.h"
@@ -159,6 +161,21 @@ TEST_F(PreviewScreen, KeyOneMarksWhereTheSpriteFitsAndASecondPressAddsNothing) {
   EXPECT_EQ(size_t(eights), FreePositions(before, Lv(), 8).size());
 }
 
+// Shown shrunk (half-blocks in an 80x25 window, by 4), a one-pixel wall stays in sight where free
+// space is marked all round it.
+TEST_F(PreviewScreen, KeyOneKeepsOnePixelWallsInSightWhereThePictureIsShrunk) {
+  SetObject(Lv(), 1, ObjLine, 61, 20, 61, 40);  // columns 60..63 make one shrunk column
+  Header().DefaultSprite.Size = 1;
+  device.Pause();
+  device.Type("1");
+  RunPreview(0);
+  GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Blocks, {80, 25}, NoFollow, NoFollow, {});
+  ASSERT_EQ(g.Shrink, 4);
+  IndexedImage shown = ShownPicture(LastGraphics().Pixels.data(), g, device.ShrinkRank);
+  for (int row = 20 / 4 + 1; row < 40 / 4; ++row) EXPECT_EQ(shown.Pixels[size_t(row) * shown.Width + 15], 18) << row;
+  EXPECT_EQ(shown.Pixels[size_t(6) * shown.Width + 14], 29);  // the marks beside it
+}
+
 TEST_F(PreviewScreen, KeyOneOnAFieldFiveColumnsWideMarksNothing) {
   Lv().FieldWidth = 5;
   device.Pause();
@@ -280,7 +297,9 @@ std::string Repeat(const std::string& keys, int n) {
   return s;
 }
 const std::string Up = std::string(1, '\0') + char(KeyUp), Down = std::string(1, '\0') + char(KeyDown),
-                  Left = std::string(1, '\0') + char(KeyLeft), Right = std::string(1, '\0') + char(KeyRight);
+                  Left = std::string(1, '\0') + char(KeyLeft), Right = std::string(1, '\0') + char(KeyRight),
+                  CtrlUp = std::string(1, '\0') + char(KeyCtrlUp), CtrlDown = std::string(1, '\0') + char(KeyCtrlDown),
+                  CtrlRight = std::string(1, '\0') + char(KeyCtrlRight);
 
 TEST_F(PlacementScreen, EveryEdgeCaseOfTheLimitsStartsAndStoreRules) {
   struct Case {
@@ -296,7 +315,11 @@ TEST_F(PlacementScreen, EveryEdgeCaseOfTheLimitsStartsAndStoreRules) {
       {"LINE end with the keypad digits", ObjLine, 10, 10, 20, 15, EndPoint, "6628884 ", 10, 10, 21, 13},
       {"LINE end stops at FW-3 and FH-3", ObjLine, 10, 10, 120, 50, EndPoint, Repeat(Right + Down, 10) + "\r", 10, 10, 125, 54},
       {"FAT LINE stops at FW-4 and 2", ObjFatLine, 10, 10, 120, 50, EndPoint, Repeat(Right, 10) + Repeat(Up, 60) + "\r", 10, 10, 124, 2},
-      {"new LINE at (0,0): the first move pulls it to (2,2)", ObjLine, 0, 0, 0, 0, BeginPoint, "x\r", 2, 2, 0, 0},
+      {"new LINE at (0,0): the first move pulls it to (2,2)", ObjLine, 0, 0, 0, 0, BeginPoint, Right + "\r", 2, 2, 0, 0},
+      {"a key that moves nothing stores nothing: (0,0) stays", ObjLine, 0, 0, 0, 0, BeginPoint, "x\r", 0, 0, 0, 0},
+      {"a point outside the limits stays until moved", ObjLine, 50, 230, 60, 20, BeginPoint, "\r", 50, 230, 60, 20},
+      {"Shift or Ctrl with an arrow: 8 at a time, within the limits", ObjLine, 10, 10, 20, 15, EndPoint,
+       CtrlRight + CtrlRight + CtrlDown + Repeat(CtrlUp, 3) + "\r", 10, 10, 36, 2},
       {"BAR begin up three: the bottom row stays", ObjBar, 10, 20, 30, 5, BeginPoint, Repeat(Up, 3) + "\r", 10, 17, 30, 8},
       {"BAR begin down stops at its last row", ObjBar, 10, 20, 30, 5, BeginPoint, Repeat(Down, 10) + "\r", 10, 24, 30, 1},
       {"BAR begin of height 0 goes to FH-2", ObjBar, 10, 20, 30, 0, BeginPoint, Repeat(Down, 60) + "\r", 10, 55, 30, uint8_t(20 - 55)},
@@ -309,10 +332,12 @@ TEST_F(PlacementScreen, EveryEdgeCaseOfTheLimitsStartsAndStoreRules) {
       {"CIRCLE centre: Up at row 0 jumps to 255", ObjCircle, 60, 0, 10, 0, BeginPoint, Up + "\r", 60, 255, 10, 0},
       {"CIRCLE centre: Left at column 0 to 255", ObjCircle, 0, 20, 10, 0, BeginPoint, Left + "\r", 255, 20, 10, 0},
       {"CIRCLE radius above its centre column starts right", ObjCircle, 20, 30, 30, 0, EndPoint, "x\r", 20, 30, 30, 0},
-      {"CIRCLE radius beyond 120 both ways: the limit", ObjCircle, 100, 30, 110, 0, EndPoint, "x\r", 100, 30, 20, 0},
+      {"CIRCLE radius beyond 120 both ways: kept until moved", ObjCircle, 100, 30, 110, 0, EndPoint, "x\r", 100, 30, 110, 0},
+      {"CIRCLE radius beyond 120 both ways: from the limit", ObjCircle, 100, 30, 110, 0, EndPoint, Left + "\r", 100, 30, 19, 0},
+      {"CIRCLE radius beyond its centre: Esc puts it back", ObjCircle, 63, 28, 70, 0, EndPoint, Left + "\x1b\r", 63, 28, 70, 0},
       {"Esc after moves, then Enter: the entry position", ObjLine, 10, 10, 20, 15, EndPoint, Right + Right + Down + "\x1b" + Right + "+\r", 10, 10, 20, 15},
       {"space accepts, + cancels", ObjLine, 10, 10, 20, 15, BeginPoint, Left + "+ ", 10, 10, 20, 15},
-      {"NONE moves within a LINE's limits", ObjNone, 0, 0, 200, 200, EndPoint, "x\r", 0, 0, 125, 54},
+      {"NONE moves within a LINE's limits", ObjNone, 0, 0, 200, 200, EndPoint, Left + "\r", 0, 0, 125, 54},
       {"a disabled BAR keeps a BAR's rules: its bottom row stays", -ObjBar, 10, 20, 30, 5, BeginPoint, Up + "\r", 10, 19, 30, 6},
       {"a disabled CIRCLE's radius moves only along its row", -ObjCircle, 60, 30, 10, 0, EndPoint, Up + Left + "\r", 60, 30, 11, 0},
   };
@@ -373,6 +398,33 @@ TEST_F(PlacementScreen, TheMouseMovesThePointFromWhereThePointerWasSetLeftAccept
   for (const Snapshot& s : device.Snapshots)
     if (s.Mode == VideoMode::Graphics && (seen.empty() || seen.back() != s.FollowX)) seen.push_back(s.FollowX);
   EXPECT_EQ(seen, (std::vector<int>{20, 30, 31, 20, 45}));
+}
+
+// The pointer the terminal shows: its first motion puts the point under it, keys then move the point
+// from there (by 8 with Shift or Ctrl), a reading of where the keys left it is no motion, and a click
+// where the pointer moved takes the point there and accepts it.
+TEST_F(PlacementScreen, ThePointGoesUnderThePointerAndKeysMoveItFromThere) {
+  State.MousePresent = true;
+  device.HasMouse = true;
+  SetObject(Lv(), 1, ObjLine, 10, 10, 20, 15);
+  device.ClearScript();
+  device.Pause();
+  device.QueueMouse({30, 20, 0});  // the first motion
+  device.Type(Right + CtrlDown);
+  device.QueueMouse({31, 28, 0});  // a reading where the keys left the point: no motion
+  device.Type("\r");
+  PlaceObject(1, EndPoint);
+  EXPECT_EQ(Object(1).X2, 31);
+  EXPECT_EQ(Object(1).Y2, 28);
+  device.ClearScript();
+  device.Pause();
+  device.Type(Left);
+  device.QueueMouse({50, 40, LeftButton});  // a click elsewhere
+  device.QueueMouse({50, 40, 0});
+  PlaceObject(1, EndPoint);
+  EXPECT_EQ(Object(1).X2, 50);
+  EXPECT_EQ(Object(1).Y2, 40);
+  EXPECT_EQ(device.Mode, VideoMode::Text);
 }
 
 TEST_F(PlacementScreen, WithoutAMouseEachPassWaitsForOneKey) {
