@@ -384,6 +384,13 @@ void Remember(Session& s, const Device& d) {
   }
 }
 
+// What a change of the picture takes on this terminal: where kitty frame edits are not applied, the
+// whole image.
+ImageChange ChangeShown(const Session& s, const GraphicsGeometry& g, ImageChange change) {
+  bool edits = g.Means != GraphicsMeans::Kitty || KittyEditsApplied(s.Features);
+  return change == ImageChange::Edit && !edits ? ImageChange::Whole : change;
+}
+
 // mlterm fills what a sixel image leaves uncovered of its last cells with the current background:
 // that is made the colour of the cells under the image.
 void BackgroundUnderSixel(Session& s, const GraphicsGeometry& g, std::string& out) {
@@ -405,7 +412,7 @@ std::string GraphicsFrame(Session& s, const Device& d) {
   s.Geometry = g;
   if (g.Means == GraphicsMeans::Blocks) return out;
   IndexedImage picture = ShownPicture(d.Pixels, g, d.ShrinkRank);
-  ImageChange change = ImageChangeFor(s.Image, picture, d.Palette, g, lost);
+  ImageChange change = ChangeShown(s, g, ImageChangeFor(s.Image, picture, d.Palette, g, lost));
   if (change == ImageChange::None) return out;
   BackgroundUnderSixel(s, g, out);
   out += ShowImage(s.Image, change, std::move(picture), d.Palette, g, s.Features.SixelRegisters);
@@ -434,7 +441,7 @@ std::string TextFrame(Session& s, const Device& d) {
   out += RenderFrame(grid, s.Render, s.Options);
   if (!image) return out;
   IndexedImage picture = ShownPicture(d.Live.Pixels, g);
-  ImageChange change = ImageChangeFor(s.LiveImage, picture, d.Live.Palette, g, lost);
+  ImageChange change = ChangeShown(s, g, ImageChangeFor(s.LiveImage, picture, d.Live.Palette, g, lost));
   if (change == ImageChange::None) return out;
   if (s.Render.CursorShown != 0) {
     out += "\x1b[?25l";

@@ -49,8 +49,9 @@ std::vector<int> ReplyNumbers(std::string_view body) {
 
 // The terminals whose XTVERSION answer starts so, and what they are known to do: erase with the
 // current background; repeat the last character (tmux only an ASCII one); the fewest colours they
-// show whatever TERM says (xterm's own TERM=xterm claims 8); apply kitty frame edits (Konsole takes
-// the kitty graphics query but never changes a placed image, so its sixel is used).
+// show whatever TERM says (xterm's own TERM=xterm claims 8); apply kitty frame edits (Konsole shows
+// kitty images but never changes one once placed; its sixel clears a cell more right of and below
+// each image, which small images of the changed cells would cut into the picture).
 struct KnownTerminal {
   std::string_view Name;
   bool BackgroundErase;
@@ -246,12 +247,16 @@ RenderOptions RenderOptionsFor(const TerminalFeatures& f) {
   return o;
 }
 
+bool KittyEditsApplied(const TerminalFeatures& f) {
+  const KnownTerminal* known = KnownTerminalFor(f);
+  return !known || known->KittyFrameEdits;
+}
+
 GraphicsMeans GraphicsMeansFor(const TerminalFeatures& f) {
   if (f.GraphicsOverride == "kitty") return GraphicsMeans::Kitty;
   if (f.GraphicsOverride == "sixel") return GraphicsMeans::Sixel;
   if (f.GraphicsOverride == "blocks" || f.Multiplexer) return GraphicsMeans::Blocks;
-  const KnownTerminal* known = KnownTerminalFor(f);
-  if (f.KittyGraphics && (!known || known->KittyFrameEdits)) return GraphicsMeans::Kitty;
+  if (f.KittyGraphics) return GraphicsMeans::Kitty;
   if (f.Sixel) return GraphicsMeans::Sixel;
   return GraphicsMeans::Blocks;
 }

@@ -67,6 +67,9 @@ TerminalFeatures FeaturesFromEnvironment();
 // takes the name of another was ever tried with it. Without an entry: the output every terminal
 // shows right.
 RenderOptions RenderOptionsFor(const TerminalFeatures& features);
+// Whether the terminal applies kitty frame edits to an image it shows; where not, a change goes as
+// the whole image again.
+bool KittyEditsApplied(const TerminalFeatures& features);
 // How the graphics screens are shown: as TUNNELIX_GRAPHICS says, else half-blocks under a multiplexer,
 // else kitty graphics or sixel where the probe found them, else half-blocks.
 GraphicsMeans GraphicsMeansFor(const TerminalFeatures& features);

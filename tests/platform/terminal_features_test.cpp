@@ -309,6 +309,7 @@ struct RecordedTerminal {
   RepeatSupport repeat;
   bool mouse, pixelMouse, synchronizedOutput, kittyKeyboard;
   int cellWidth, cellHeight, sixelRegisters;
+  bool kittyEditsApplied = true;
 };
 
 // Those that give no name erase as their terminfo entry says, and each of these was seen to erase
@@ -338,11 +339,10 @@ const RecordedTerminal RecordedTerminals[] = {
     {"rxvt-unicode 9.30", "rxvt-unicode-256color", "rxvt-xpm", nullptr, nullptr,
      "\x1b[?1016;0$y\x1b[?2026;0$y\x1b[?1;2c", "",
      GraphicsMeans::Blocks, ColourDepth::Xterm256, true, RepeatSupport::None, true, false, false, false, 0, 0, 256},
-    // Konsole takes the kitty graphics query but never applies a frame edit: its sixel instead.
+    // Konsole shows kitty images but never applies a frame edit.
     {"Konsole 22.12.3", "xterm-256color", "truecolor", nullptr, nullptr,
-     "\x1b_Gi=31;OK\x1b\\\x1b[6;17;8t\x1bP>|Konsole 22.12.3\x1b\\\x1b[?62;1;4c",
-     "\x1b[?1;0;256S\x1b[?2;0;16384;16384S\x1b[?62;1;4c",
-     GraphicsMeans::Sixel, ColourDepth::TrueColour, true, RepeatSupport::Any, true, false, false, false, 8, 17, 256},
+     "\x1b_Gi=31;OK\x1b\\\x1b[6;17;8t\x1bP>|Konsole 22.12.3\x1b\\\x1b[?62;1;4c", "",
+     GraphicsMeans::Kitty, ColourDepth::TrueColour, true, RepeatSupport::Any, true, false, false, false, 8, 17, 256, false},
     // VTE 0.70 (xfce4-terminal 1.0.4): 2026 permanently reset.
     {"VTE 0.70.6", "xterm-256color", "truecolor", nullptr, nullptr,
      "\x1b[?1016;0$y\x1b[?2026;4$y\x1b[?65;1;9c", "",
@@ -386,6 +386,7 @@ TEST(RecordedTerminals, EachAnswerLeadsToTheModeThatTerminalShowsRight) {
     EXPECT_EQ(f.CellWidth, t.cellWidth);
     EXPECT_EQ(f.CellHeight, t.cellHeight);
     EXPECT_EQ(f.SixelRegisters, t.sixelRegisters);
+    EXPECT_EQ(KittyEditsApplied(f), t.kittyEditsApplied);
   }
 }
 

@@ -42,14 +42,15 @@ std::string RescuePathOf(pid_t shell) { return ::testing::TempDir() + "tunnelix-
 }
 
 // The test binary as the child program under MiniShell, in a terminal that answers the probe as a
-// plain terminal, a fuller one, kitty, xterm or tmux does, or not at all.
+// plain terminal, a fuller one, kitty, xterm, Konsole or tmux does, or not at all.
 struct PtyProgram : PtyTerminal {
-  enum Answer { Minimal, Full, Kitty, XTerm, Tmux, Silent };
+  enum Answer { Minimal, Full, Kitty, XTerm, Konsole, Tmux, Silent };
 
   static std::string Reply(Answer a) {
     return a == Full     ? "\x1b[?2026;2$y\x1b[?1016;2$y\x1b[?62;4;22c"
            : a == Kitty  ? "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?0u\x1b[?62c"
            : a == XTerm  ? "\x1bP>|XTerm(379)\x1b\\\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"
+           : a == Konsole ? "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1bP>|Konsole 22.12.3\x1b\\\x1b[?62;1;4c"
            : a == Tmux   ? "\x1bP>|tmux 3.3a\x1b\\\x1b[?1;2c"
            : a == Silent ? ""
                          : "\x1b[?1;2c";
@@ -735,6 +736,22 @@ TEST(TerminalPty, TheLiveViewInSixelComesWholeThenInChangedCellsAndGoesWithAnEra
   ASSERT_TRUE(p.WaitFor([&] { return p.output.find("\x1b[2J", before) != std::string::npos; }));
   p.Pump(100);
   EXPECT_EQ(p.output.find("\x1bP", before), std::string::npos);
+  p.Send("q");
+  EXPECT_EQ(p.Wait(), 0);
+}
+
+// Konsole shows kitty images but never applies a frame edit: a change goes as the whole image again.
+TEST(TerminalPty, ATerminalThatIgnoresKittyEditsGetsTheWholeImageAgain) {
+  PtyProgram p("live", PtyProgram::Konsole, 160, 40);
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("i=7287") != std::string::npos; }));
+  p.Settle();
+  size_t before = p.output.size();
+  p.Send("p");
+  ASSERT_TRUE(p.WaitFor([&] { return p.output.find("a=T", before) != std::string::npos; }));
+  p.Settle();
+  std::string change = p.output.substr(before);
+  EXPECT_EQ(change.find("a=f"), std::string::npos);
+  EXPECT_NE(change.find("i=7287"), std::string::npos);
   p.Send("q");
   EXPECT_EQ(p.Wait(), 0);
 }
