@@ -93,7 +93,7 @@ void ShowManyLevels(uint8_t n) {
     DrawScreenFrame();
     SetOutputArea(PromptArea);
     WriteIn(TextColour, "NOT ENOUGH MEMORY FOR THE MAPS!");
-    TheDevice().ReadKey();
+    DiscardKey();
     return;
   }
   int count = std::min<int>(Header().LevelCount, n * n);

@@ -264,15 +264,21 @@ TEST_F(PreviewScreen, ManyLevelsInAGridOfFourAndOneAtFullSize) {
 }
 
 TEST_F(PreviewScreen, ManyLevelsWithoutMemoryForTheSurfaceSaysSoAndReturns) {
-  MakeDocument(4, 0, 0, 0);
-  device.Pause();
-  device.Type("x");
-  FailSurfaceAllocation = true;
-  ShowManyLevels(2);
-  FailSurfaceAllocation = false;
-  EXPECT_EQ(device.Mode, VideoMode::Text);
-  EXPECT_EQ(Screen(*ShotsOf(device, WaitKind::ReadKey).back()).trimmed(15, 1, 40), "NOT ENOUGH MEMORY FOR THE MAPS!");
-  EXPECT_EQ(device.KeysLeft(), 0u);
+  // An arrow answers the notice whole: its scan code (Up is 72, an 'H') must not reach the levels menu.
+  for (bool arrow : {false, true}) {
+    SCOPED_TRACE(arrow ? "an arrow" : "a letter");
+    device.ClearScript();
+    MakeDocument(4, 0, 0, 0);
+    device.Pause();
+    if (arrow) device.TypeExtended(KeyUp);
+    else device.Type("x");
+    FailSurfaceAllocation = true;
+    ShowManyLevels(2);
+    FailSurfaceAllocation = false;
+    EXPECT_EQ(device.Mode, VideoMode::Text);
+    EXPECT_EQ(Screen(*ShotsOf(device, WaitKind::ReadKey).back()).trimmed(15, 1, 40), "NOT ENOUGH MEMORY FOR THE MAPS!");
+    EXPECT_EQ(device.KeysLeft(), 0u);
+  }
 }
 
 // --- the placement screen ---
