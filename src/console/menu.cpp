@@ -101,15 +101,11 @@ std::string ChangeName() {
   return name;
 }
 
-// Undo (back) or redo; true when the document changed.
-bool WalkHistory(bool back) {
-  const std::string name(back ? UndoName() : RedoName());
-  if (!(back ? Undo() : Redo())) {
-    ShowStatusMessage(back ? "NOTHING TO UNDO" : "NOTHING TO REDO");
-    return false;
-  }
-  ShowStatusMessage((back ? "UNDONE: " : "REDONE: ") + name);
-  return true;
+// Undo (back) or redo, said on the status row; true when the document changed.
+bool TakeBackOrRedo(bool back) {
+  bool changed;
+  ShowStatusMessage(WalkHistory(back, changed));
+  return changed;
 }
 
 // The help box: the topic's text on the first H or F1, the key reference on the next, and so on.
@@ -168,7 +164,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
       continue;
     }
     if (key == KeyCtrlUnderscore || key == KeyCtrlR) {
-      if (WalkHistory(key == KeyCtrlUnderscore)) return answer(MenuRedraw, true);
+      if (TakeBackOrRedo(key == KeyCtrlUnderscore)) return answer(MenuRedraw, true);
       continue;
     }
     if (key != KeyExtended) continue;
@@ -193,7 +189,7 @@ uint8_t ChooseMenuItem(uint8_t count, uint8_t helpTopic, uint8_t columns, uint8_
         break;
       case KeyAltU:
       case KeyAltE:
-        if (WalkHistory(scan == KeyAltU)) return answer(MenuRedraw, true);
+        if (TakeBackOrRedo(scan == KeyAltU)) return answer(MenuRedraw, true);
         break;
       default: break;
     }

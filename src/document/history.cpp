@@ -300,3 +300,10 @@ const LevelFile& KeptDocument() { return TheHistory().Kept; }
 unsigned long HistoryGeneration() { return TheHistory().Generation; }
 size_t HistoryBytes() { return TheHistory().Bytes; }
 int HistorySteps() { return int(TheHistory().Steps.size()); }
+
+std::string WalkHistory(bool back, bool& changed) {
+  const std::string name(back ? UndoName() : RedoName());
+  changed = back ? Undo() : Redo();
+  if (!changed) return back ? "NOTHING TO UNDO" : "NOTHING TO REDO";
+  return (back ? "UNDONE: " : "REDONE: ") + name;
+}

@@ -30,6 +30,9 @@ bool LevelReplaced(int n);
 // The name of the change Undo / Redo would take back / make again; empty when there is none.
 std::string_view UndoName();
 std::string_view RedoName();
+// Undo (back) or redo, and what to say of it: "UNDONE: FIELD SIZE, LEVEL 3", "REDONE: ...", or
+// "NOTHING TO UNDO" / "NOTHING TO REDO" with `changed` false.
+std::string WalkHistory(bool back, bool& changed);
 
 // Whether the kept state differs from the working file as it was last loaded or saved (SAVE calls
 // MarkSaved); a document that never matched a file (a rescue copy opened) calls MarkUnsaved.

@@ -193,12 +193,9 @@ void TakeBack(MapScreen& s, bool redo) {
   EndRun(s);
   CancelDrawing(s);
   s.Dragging = false;
-  const std::string name(redo ? RedoName() : UndoName());
-  if (!(redo ? Redo() : Undo())) {
-    s.Message = redo ? "NOTHING TO REDO" : "NOTHING TO UNDO";
-    return;
-  }
-  s.Message = (redo ? "REDONE: " : "UNDONE: ") + name;
+  bool changed;
+  s.Message = WalkHistory(!redo, changed);
+  if (!changed) return;
   State.HistoryRedraw = true;
   if (!LevelStillShown(s.LevelNumber)) {
     s.Leave = true;
