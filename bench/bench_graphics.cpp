@@ -40,9 +40,9 @@ const Terminal Terminals[] = {
     {"sixel 1x", "sixel", "\x1b[6;16;8t\x1b[?62;4;22c", 80, 25},
     {"sixel 2x", "sixel", "\x1b[6;20;10t\x1b[?62;4;22c", 80, 25},
     {"sixel 3x", "sixel", "\x1b[6;18;9t\x1b[?62;4;22c", 120, 40},
-    {"kitty 1x", "kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1b[?62;22c", 80, 25},
-    {"kitty 2x", "kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;22c", 80, 25},
-    {"kitty 3x", "kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;18;9t\x1b[?62;22c", 120, 40},
+    {"kitty 1x", "kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;16;8t\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;22c", 80, 25},
+    {"kitty 2x", "kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;22c", 80, 25},
+    {"kitty 3x", "kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;18;9t\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;22c", 120, 40},
 };
 
 // The bytes of the sixel (DCS) and kitty (APC) images in a terminal's output.

@@ -26,7 +26,7 @@ namespace {
 const TerminalKind Modes[] = {
     {"blocks", "\x1b[?62;22c", 160, 25},
     {"blocks", "\x1b[?62;22c", 266, 76},  // a full-screen window: 1:1
-    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c", 160, 40},
+    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62c", 160, 40},
     {"sixel", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;4c", 160, 40},
 };
 

@@ -23,7 +23,7 @@ namespace {
 const TerminalKind Modes[] = {
     {"blocks", "\x1b[?62;22c", 80, 25},
     {"blocks", "\x1b[?62;22c", 160, 50},
-    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c", 120, 40},
+    {"kitty", "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62c", 120, 40},
     {"sixel", "\x1b[6;20;10t\x1b[?62;4;22c", 120, 40},
 };
 constexpr int Steps = 8;      // moves measured, each one pixel

@@ -51,19 +51,21 @@ std::vector<int> ReplyNumbers(std::string_view body) {
 // current background; repeat the last character (tmux only an ASCII one); the fewest colours they
 // show whatever TERM says (xterm's own TERM=xterm claims 8); apply kitty frame edits (Konsole shows
 // kitty images but never changes one once placed; its sixel clears a cell more right of and below
-// each image, which small images of the changed cells would cut into the picture).
+// each image, which small images of the changed cells would cut into the picture); blend frame
+// edits with transparent pixels over the image.
 struct KnownTerminal {
   std::string_view Name;
   bool BackgroundErase;
   RepeatSupport Repeat;
   ColourDepth Depth;
   bool KittyFrameEdits;
+  bool KittyBlendedEdits;
 };
 constexpr KnownTerminal KnownTerminals[] = {
-    {"XTerm(", true, RepeatSupport::Any, ColourDepth::Xterm256, true},
-    {"kitty(", true, RepeatSupport::Any, ColourDepth::TrueColour, true},
-    {"tmux ", true, RepeatSupport::AfterAscii, ColourDepth::Ansi16, true},
-    {"Konsole ", true, RepeatSupport::Any, ColourDepth::TrueColour, false},
+    {"XTerm(", true, RepeatSupport::Any, ColourDepth::Xterm256, true, false},
+    {"kitty(", true, RepeatSupport::Any, ColourDepth::TrueColour, true, true},
+    {"tmux ", true, RepeatSupport::AfterAscii, ColourDepth::Ansi16, true, false},
+    {"Konsole ", true, RepeatSupport::Any, ColourDepth::TrueColour, false, false},
 };
 
 const KnownTerminal* KnownTerminalFor(const TerminalFeatures& f) {
@@ -250,6 +252,11 @@ RenderOptions RenderOptionsFor(const TerminalFeatures& f) {
 bool KittyEditsApplied(const TerminalFeatures& f) {
   const KnownTerminal* known = KnownTerminalFor(f);
   return !known || known->KittyFrameEdits;
+}
+
+bool KittyEditsBlended(const TerminalFeatures& f) {
+  const KnownTerminal* known = KnownTerminalFor(f);
+  return known && known->KittyBlendedEdits;
 }
 
 GraphicsMeans GraphicsMeansFor(const TerminalFeatures& f) {

@@ -70,6 +70,9 @@ RenderOptions RenderOptionsFor(const TerminalFeatures& features);
 // Whether the terminal applies kitty frame edits to an image it shows; where not, a change goes as
 // the whole image again.
 bool KittyEditsApplied(const TerminalFeatures& features);
+// Whether the terminal is known to blend a kitty frame edit over the image (the protocol's default
+// composition), so that an edit may leave pixels transparent; elsewhere edits replace pixels.
+bool KittyEditsBlended(const TerminalFeatures& features);
 // How the graphics screens are shown: as TUNNELIX_GRAPHICS says, else half-blocks under a multiplexer,
 // else kitty graphics or sixel where the probe found them, else half-blocks.
 GraphicsMeans GraphicsMeansFor(const TerminalFeatures& features);

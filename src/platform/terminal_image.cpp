@@ -25,7 +25,7 @@ ImageChange ImageChangeFor(const ShownImage& image, const IndexedImage& picture,
 }
 
 std::string ShowImage(ShownImage& image, ImageChange change, IndexedImage picture, const PaletteEntry palette[256],
-                      const GraphicsGeometry& g, int sixelRegisters) {
+                      const GraphicsGeometry& g, int sixelRegisters, bool kittyBlend) {
   std::string out;
   bool kitty = g.Means == GraphicsMeans::Kitty;
   if (change == ImageChange::None) return out;
@@ -33,7 +33,7 @@ std::string ShowImage(ShownImage& image, ImageChange change, IndexedImage pictur
   if (change == ImageChange::Edit) rects = ChangedRectangles(image.Picture, picture);
   if (change == ImageChange::Edit && !kitty && MostOf(rects, picture)) change = ImageChange::Whole;
   if (change == ImageChange::Edit) {
-    out = kitty ? KittyEditImage(picture, palette, g, rects, image.KittyId)
+    out = kitty ? KittyEditImage(picture, palette, g, rects, image.KittyId, kittyBlend ? &image.Picture : nullptr)
                 : SixelEditImage(picture, palette, g, rects, sixelRegisters);
   } else if (kitty) {
     if (image.Shown && image.Geometry.Means == GraphicsMeans::Kitty) out = KittyDeleteImage(image.KittyId);

@@ -27,12 +27,13 @@ enum class ImageChange : uint8_t { None, Edit, Whole };
 ImageChange ImageChangeFor(const ShownImage& image, const IndexedImage& picture, const PaletteEntry palette[256],
                            const GraphicsGeometry& g, bool lost);
 
-// The bytes of the change and the image as it then is: kitty frame edits of the changed rectangles,
-// or the image deleted and placed anew; sixel small images of the changed cells over the one shown
+// The bytes of the change and the image as it then is: kitty frame edits of the changed rectangles
+// (blended over the image, the unchanged pixels transparent, where `kittyBlend`), or the image
+// deleted and placed anew; sixel small images of the changed cells over the one shown
 // (one whole image where the changes cover most of it), or one whole image. The cursor is left where
 // the image put it.
 std::string ShowImage(ShownImage& image, ImageChange change, IndexedImage picture, const PaletteEntry palette[256],
-                      const GraphicsGeometry& g, int sixelRegisters);
+                      const GraphicsGeometry& g, int sixelRegisters, bool kittyBlend = false);
 
 // The bytes that take the image away: kitty deletes it with its data. A sixel image goes only with
 // an erase of the cells under it, which the caller brings about where `eraseNeeded` is set.

@@ -28,20 +28,32 @@ std::string Base64(const uint8_t* data, size_t size) {
   return out;
 }
 
-// A rectangle of the picture (picture pixels), enlarged, as 24-bit RGB compressed and in base64.
-std::string RgbPayload(const IndexedImage& picture, const PaletteEntry palette[256], int zoom, const PixelRect& r) {
-  uint8_t rgb[256][3];
+// A rectangle of the picture (picture pixels), enlarged, compressed and in base64: 24-bit RGB, or
+// with `before` 32-bit RGBA where the pixels `before` has already are transparent, so that a change
+// of a few pixels inside a large rectangle costs hardly more than those pixels.
+std::string RgbPayload(const IndexedImage& picture, const PaletteEntry palette[256], int zoom, const PixelRect& r,
+                       const IndexedImage* before) {
+  const int depth = before ? 4 : 3;
+  uint8_t rgba[256][4];
   for (int i = 0; i < 256; ++i) {
     uint32_t c = EightBitRgb(palette[i]);
-    rgb[i][0] = uint8_t(c >> 16);
-    rgb[i][1] = uint8_t(c >> 8);
-    rgb[i][2] = uint8_t(c);
+    rgba[i][0] = uint8_t(c >> 16);
+    rgba[i][1] = uint8_t(c >> 8);
+    rgba[i][2] = uint8_t(c);
+    rgba[i][3] = 255;
   }
+  const uint8_t transparent[4] = {};
   std::vector<uint8_t> data;
-  data.reserve(size_t(r.Width) * r.Height * zoom * zoom * 3);
+  data.reserve(size_t(r.Width) * r.Height * zoom * zoom * depth);
   for (int y = r.Y * zoom; y < (r.Y + r.Height) * zoom; ++y) {
-    const uint8_t* row = picture.Pixels.data() + size_t(y / zoom) * picture.Width;
-    for (int x = r.X * zoom; x < (r.X + r.Width) * zoom; ++x) data.insert(data.end(), rgb[row[x / zoom]], rgb[row[x / zoom]] + 3);
+    const size_t rowStart = size_t(y / zoom) * picture.Width;
+    const uint8_t* row = picture.Pixels.data() + rowStart;
+    const uint8_t* had = before ? before->Pixels.data() + rowStart : nullptr;
+    for (int x = r.X * zoom; x < (r.X + r.Width) * zoom; ++x) {
+      const uint8_t v = row[x / zoom];
+      const uint8_t* pixel = had && had[x / zoom] == v ? transparent : rgba[v];
+      data.insert(data.end(), pixel, pixel + depth);
+    }
   }
   uLongf size = compressBound(uLong(data.size()));
   std::vector<uint8_t> packed(size);
@@ -90,13 +102,15 @@ std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry pale
 }
 
 std::string KittyEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
-                           const std::vector<PixelRect>& rects, uint32_t id) {
+                           const std::vector<PixelRect>& rects, uint32_t id, const IndexedImage* before) {
   const int zoom = std::max(1, g.Zoom);
+  // Blended over the frame (kitty's default composition), or replacing its pixels (X=1).
+  const char* format = before ? "a=f,r=1,f=32,o=z,q=2" : "a=f,r=1,X=1,f=24,o=z,q=2";
   std::string out;
   for (const PixelRect& r : rects) {
-    std::string keys = "a=f,r=1,X=1,f=24,o=z,q=2" + KeyNumber("i", int(id)) + KeyNumber("x", r.X * zoom) +
-                       KeyNumber("y", r.Y * zoom) + KeyNumber("s", r.Width * zoom) + KeyNumber("v", r.Height * zoom);
-    AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, r), "q=2,");
+    std::string keys = format + KeyNumber("i", int(id)) + KeyNumber("x", r.X * zoom) + KeyNumber("y", r.Y * zoom) +
+                       KeyNumber("s", r.Width * zoom) + KeyNumber("v", r.Height * zoom);
+    AppendKittyCommand(out, keys, RgbPayload(picture, palette, zoom, r, before), "q=2,");
   }
   return out;
 }

@@ -20,8 +20,11 @@ constexpr uint32_t KittyLiveImageId = 7287;
 std::string KittyPlaceImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
                             uint32_t id = KittyImageId);
 // The given rectangles of the picture (picture pixels) written over the placed image's root frame,
-// enlarged, in 24-bit colour, zlib-compressed.
+// enlarged, zlib-compressed: in 24-bit colour replacing the frame's pixels, or, given `before` (what
+// the image holds now), in 32-bit colour blended over the frame with the pixels it has already
+// transparent, which costs far less where few pixels of a rectangle change.
 std::string KittyEditImage(const IndexedImage& picture, const PaletteEntry palette[256], const GraphicsGeometry& g,
-                           const std::vector<PixelRect>& rects, uint32_t id = KittyImageId);
+                           const std::vector<PixelRect>& rects, uint32_t id = KittyImageId,
+                           const IndexedImage* before = nullptr);
 // The image and its data gone from the terminal.
 std::string KittyDeleteImage(uint32_t id = KittyImageId);

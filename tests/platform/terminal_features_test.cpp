@@ -310,6 +310,7 @@ struct RecordedTerminal {
   bool mouse, pixelMouse, synchronizedOutput, kittyKeyboard;
   int cellWidth, cellHeight, sixelRegisters;
   bool kittyEditsApplied = true;
+  bool kittyEditsBlended = false;
 };
 
 // Those that give no name erase as their terminfo entry says, and each of these was seen to erase
@@ -326,7 +327,7 @@ const RecordedTerminal RecordedTerminals[] = {
      GraphicsMeans::Sixel, ColourDepth::Xterm256, true, RepeatSupport::Any, true, true, false, false, 0, 0, 256},
     {"kitty 0.26.5", "xterm-kitty", "truecolor", nullptr, nullptr,
      "\x1b_Gi=31;OK\x1b\\\x1b[6;18;9t\x1b[?1016;2$y\x1b[?2026;2$y\x1b[?0u\x1bP>|kitty(0.26.5)\x1b\\\x1b[?62;c", "",
-     GraphicsMeans::Kitty, ColourDepth::TrueColour, true, RepeatSupport::Any, true, true, true, true, 9, 18, 256},
+     GraphicsMeans::Kitty, ColourDepth::TrueColour, true, RepeatSupport::Any, true, true, true, true, 9, 18, 256, true, true},
     // mlterm answers the question for the largest image (item 2) as item 1 with an error: no limit known.
     {"mlterm 3.9.0", "mlterm", nullptr, nullptr, nullptr,
      "\x1b[6;19;10t\x1b[?1016;0$y\x1b[?2026;0$y\x1b[?63;1;2;3;4;6;7;15;18;22;29c",
@@ -387,6 +388,7 @@ TEST(RecordedTerminals, EachAnswerLeadsToTheModeThatTerminalShowsRight) {
     EXPECT_EQ(f.CellHeight, t.cellHeight);
     EXPECT_EQ(f.SixelRegisters, t.sixelRegisters);
     EXPECT_EQ(KittyEditsApplied(f), t.kittyEditsApplied);
+    EXPECT_EQ(KittyEditsBlended(f), t.kittyEditsBlended);
   }
 }
 

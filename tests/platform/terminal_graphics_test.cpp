@@ -232,8 +232,7 @@ TEST(HalfBlocks, AnEmulatorShowsEveryBlockInItsColoursAndTheStatusLine) {
         VTermScreenCell cell = term.Cell(x, y);
         uint8_t top = Highest(device, g, cx, 2 * cy);
         uint8_t bottom = 2 * cy + 1 < pictureHeight ? Highest(device, g, cx, 2 * cy + 1) : 0;
-        bool same = cell.chars[0] == U'▀' && SameColour(cell.fg, colours[top], false, c.depth) &&
-                    SameColour(cell.bg, colours[bottom], true, c.depth);
+        bool same = ShowsPixels(cell, colours[top], colours[bottom], c.depth);
         if (!same && ++wrong <= 3) ADD_FAILURE() << "cell " << cx << "," << cy;
       }
     }
@@ -448,35 +447,41 @@ std::vector<uint8_t> ExpectedRgb(const Device& d, int zoom) {
   return rgb;
 }
 
+// Edits that replace the frame's pixels and edits blended over it, with the unchanged ones
+// transparent, rebuild the same picture.
 TEST(Kitty, PlacedImageAndFrameEditsRebuildTheSurfaceAndDeletionRemovesIt) {
-  ScriptedDevice device;
-  DrawPicture(device, 4);
-  GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Kitty, {100, 30, 9, 18}, NoFollow, NoFollow, {});
-  ASSERT_EQ(g.Zoom, 2);
-  KittyScreen screen;
-  IndexedImage shown = ShownPicture(device.Pixels, g);
-  std::string place = KittyPlaceImage(shown, device.Palette, g);
-  EXPECT_GT(place.size(), 4096u);  // sent in several chunks
-  screen.Feed(place);
-  ASSERT_EQ(screen.Images.count(KittyImageId), 1u);
-  EXPECT_EQ(screen.Images[KittyImageId].Column, g.Column);
-  EXPECT_EQ(screen.Images[KittyImageId].Row, g.Row);
-  EXPECT_EQ(screen.Images[KittyImageId].Width, 640);
-  EXPECT_EQ(screen.Images[KittyImageId].Rgb, ExpectedRgb(device, 2));
+  for (bool blend : {false, true}) {
+    SCOPED_TRACE(blend ? "blended" : "replacing");
+    ScriptedDevice device;
+    DrawPicture(device, 4);
+    GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Kitty, {100, 30, 9, 18}, NoFollow, NoFollow, {});
+    ASSERT_EQ(g.Zoom, 2);
+    KittyScreen screen;
+    IndexedImage shown = ShownPicture(device.Pixels, g);
+    std::string place = KittyPlaceImage(shown, device.Palette, g);
+    EXPECT_GT(place.size(), 4096u);  // sent in several chunks
+    screen.Feed(place);
+    ASSERT_EQ(screen.Images.count(KittyImageId), 1u);
+    EXPECT_EQ(screen.Images[KittyImageId].Column, g.Column);
+    EXPECT_EQ(screen.Images[KittyImageId].Row, g.Row);
+    EXPECT_EQ(screen.Images[KittyImageId].Width, 640);
+    EXPECT_EQ(screen.Images[KittyImageId].Rgb, ExpectedRgb(device, 2));
 
-  std::mt19937 random(5);
-  for (int round = 0; round < 12; ++round) {
-    // A few pixels, or a line of them, or a whole region, as placing and the trail change them.
-    int changes = round % 4 == 3 ? 3000 : 1 + round;
-    for (int i = 0; i < changes; ++i) device.Pixels[random() % (GraphicsWidth * GraphicsHeight)] ^= 1;
-    IndexedImage next = ShownPicture(device.Pixels, g);
-    screen.Feed(KittyEditImage(next, device.Palette, g, ChangedRectangles(shown, next)));
-    ASSERT_EQ(screen.Images[KittyImageId].Rgb, ExpectedRgb(device, 2)) << round;
-    shown = next;
+    std::mt19937 random(5);
+    for (int round = 0; round < 12; ++round) {
+      // A few pixels, or a line of them, or a whole region, as placing and the trail change them.
+      int changes = round % 4 == 3 ? 3000 : 1 + round;
+      for (int i = 0; i < changes; ++i) device.Pixels[random() % (GraphicsWidth * GraphicsHeight)] ^= 1;
+      IndexedImage next = ShownPicture(device.Pixels, g);
+      screen.Feed(KittyEditImage(next, device.Palette, g, ChangedRectangles(shown, next), KittyImageId,
+                                 blend ? &shown : nullptr));
+      ASSERT_EQ(screen.Images[KittyImageId].Rgb, ExpectedRgb(device, 2)) << round;
+      shown = next;
+    }
+    EXPECT_EQ(KittyEditImage(shown, device.Palette, g, ChangedRectangles(shown, shown)), "");
+    screen.Feed(KittyDeleteImage());
+    EXPECT_TRUE(screen.Images.empty());
   }
-  EXPECT_EQ(KittyEditImage(shown, device.Palette, g, ChangedRectangles(shown, shown)), "");
-  screen.Feed(KittyDeleteImage());
-  EXPECT_TRUE(screen.Images.empty());
 }
 
 TEST(Kitty, OnePixelChangeCostsAFewHundredBytesAtAnyZoom) {
@@ -494,6 +499,26 @@ TEST(Kitty, OnePixelChangeCostsAFewHundredBytesAtAnyZoom) {
     EXPECT_EQ(rects[0], (PixelRect{100, 100, 2, 2}));
     EXPECT_LT(KittyEditImage(after, device.Palette, g, rects).size(), 200u) << zoom;
   }
+}
+
+// A selection that moves from one wall to another changes two outlines inside one rectangle: blended,
+// the pixels between them cost next to nothing.
+TEST(Kitty, ABlendedEditCostsLittleMoreThanThePixelsItChanges) {
+  ScriptedDevice device;
+  DrawPicture(device, 6);
+  GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Kitty, {120, 40, 10, 20}, NoFollow, NoFollow, {});
+  ASSERT_EQ(g.Zoom, 3);
+  IndexedImage before = ShownPicture(device.Pixels, g);
+  for (int i = 0; i < 40; ++i) {
+    device.Pixels[(60 + i) * GraphicsWidth + 60 + i] = 20;
+    device.Pixels[(60 + i / 2) * GraphicsWidth + 90 + i] = 20;
+  }
+  IndexedImage after = ShownPicture(device.Pixels, g);
+  std::vector<PixelRect> rects = ChangedRectangles(before, after);
+  ASSERT_EQ(rects.size(), 1u);
+  size_t replacing = KittyEditImage(after, device.Palette, g, rects).size();
+  size_t blended = KittyEditImage(after, device.Palette, g, rects, KittyImageId, &before).size();
+  EXPECT_LT(blended * 3, replacing * 2) << blended << " against " << replacing;
 }
 
 TEST(Kitty, ChangesFarApartGoInRectanglesOfTheirOwn) {

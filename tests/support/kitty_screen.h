@@ -1,5 +1,6 @@
-// A small kitty graphics decoder for tests: images (PNG through libpng, or zlib-compressed RGB),
-// root frame edits and deletions.
+// A small kitty graphics decoder for tests: images (PNG through libpng, or zlib-compressed RGB or
+// RGBA), root frame edits (replacing pixels, or blended: only opaque and fully transparent pixels
+// are expected) and deletions.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -123,6 +124,7 @@ struct KittyScreen {
     }
     int w = 0, h = 0;
     std::vector<uint8_t> rgb;
+    std::vector<bool> opaque;  // of a blended edit: the pixels it writes
     if (keys["f"] == "100") {
       std::vector<uint8_t> bytes = Unbase64(payload);
       DecodedRgbPng png = DecodePngRgb(std::string(bytes.begin(), bytes.end()));
@@ -131,6 +133,17 @@ struct KittyScreen {
       h = png.Height;
       rgb = png.Rgb;
       PngBytes += bytes.size();
+    } else if (keys["f"] == "32") {
+      EXPECT_EQ(keys["o"], "z");
+      EXPECT_EQ(keys.count("X"), 0u) << "a blended edit leaves the composition at its default";
+      w = std::stoi(keys["s"]);
+      h = std::stoi(keys["v"]);
+      std::vector<uint8_t> rgba = Inflate(Unbase64(payload), size_t(w) * h * 4);
+      for (size_t p = 0; p < rgba.size(); p += 4) {
+        EXPECT_TRUE(rgba[p + 3] == 0 || rgba[p + 3] == 255) << "alpha " << int(rgba[p + 3]);
+        rgb.insert(rgb.end(), rgba.begin() + long(p), rgba.begin() + long(p) + 3);
+        opaque.push_back(rgba[p + 3] == 255);
+      }
     } else {
       EXPECT_EQ(keys["f"], "24");
       EXPECT_EQ(keys["o"], "z");
@@ -143,14 +156,18 @@ struct KittyScreen {
       Images[id] = Image{w, h, Column, Row, rgb};
     } else if (action == "f") {
       EXPECT_EQ(keys["r"], "1");
-      EXPECT_EQ(keys["X"], "1");
+      if (opaque.empty()) {
+        EXPECT_EQ(keys["X"], "1");
+      }
       ASSERT_TRUE(Images.count(id));
       Image& image = Images[id];
       int x = std::stoi(keys["x"]), y = std::stoi(keys["y"]);
       ASSERT_LE(x + w, image.Width);
       ASSERT_LE(y + h, image.Height);
       for (int r = 0; r < h; ++r)
-        std::copy_n(rgb.begin() + size_t(r) * w * 3, size_t(w) * 3, image.Rgb.begin() + (size_t(y + r) * image.Width + x) * 3);
+        for (int c = 0; c < w; ++c)
+          if (opaque.empty() || opaque[size_t(r) * w + c])
+            std::copy_n(rgb.begin() + (size_t(r) * w + c) * 3, 3, image.Rgb.begin() + (size_t(y + r) * image.Width + x + c) * 3);
     } else {
       ADD_FAILURE() << "unknown action " << action;
     }
