@@ -77,7 +77,9 @@ void PutHalfBlocks(TermGrid& grid, const uint8_t* surface, const PaletteEntry pa
       if (x < 0 || x >= grid.Width || y < 0 || y >= grid.Height) continue;
       uint8_t upper = p.Pixels[size_t(2 * cy) * p.Width + cx];
       uint8_t lower = 2 * cy + 1 < p.Height ? p.Pixels[size_t(2 * cy + 1) * p.Width + cx] : 0;
-      grid.At(x, y) = TermCell{U'▀', colour[upper], colour[lower]};
+      // A cell of one colour is a space on it: no foreground to set, and erasable in runs.
+      grid.At(x, y) = upper == lower ? TermCell{U' ', colour[upper], colour[upper]}
+                                     : TermCell{UpperHalfBlock, colour[upper], colour[lower]};
     }
   }
 }
@@ -112,6 +114,7 @@ void PutStatusOverPicture(TermGrid& grid, const GraphicsGeometry& g, std::string
 TermGrid ComposeGraphicsScreen(const Device& device, const GraphicsGeometry& g, std::string_view status,
                                ColourDepth depth) {
   TermGrid grid = BlankGrid(g.WindowColumns, g.WindowRows);
+  grid.PictureBlocks = true;
   uint32_t black = TerminalColour(PaletteEntry{0, 0, 0}, depth);
   for (TermCell& cell : grid.Cells) cell = TermCell{U' ', black, black};
   if (g.Means == GraphicsMeans::Blocks) {

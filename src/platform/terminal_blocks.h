@@ -1,5 +1,6 @@
 // The graphics mode's cells: the picture as half blocks ('▀', top pixel as foreground, bottom as
-// background), black cells under an image, and the status line. Pure: no terminal is needed.
+// background; a cell whose two pixels are alike as a space on their colour), black cells under an
+// image, and the status line. Pure: no terminal is needed.
 #pragma once
 
 #include <string_view>

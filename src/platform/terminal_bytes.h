@@ -51,3 +51,8 @@ constexpr int XtermCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 // The glyph of the cells an image covers beside text: a blank the renderer never erases (an erase
 // would take a sixel image away with it) and never needs to write again while it stays.
 constexpr char32_t UnderImage = U'\u00A0';
+
+// The half blocks the pictures are drawn with: the upper one, and the lower one the renderer may
+// write in its place with the colours swapped.
+constexpr char32_t UpperHalfBlock = U'\u2580';
+constexpr char32_t LowerHalfBlock = U'\u2584';

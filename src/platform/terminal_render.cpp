@@ -159,6 +159,15 @@ void SetColours(std::string& out, RenderState& st, const TermCell& cell, ColourD
   st.Bg = cell.Bg;
 }
 
+// A picture's upper half block looks the same as a lower one with the colours swapped: the one whose
+// colours are nearer those already set is written.
+TermCell CheaperWayRound(const TermGrid& grid, const TermCell& cell, const RenderState& st, ColourDepth depth) {
+  if (!grid.PictureBlocks || cell.Glyph != UpperHalfBlock) return cell;
+  const TermCell flipped{LowerHalfBlock, cell.Bg, cell.Fg};
+  const size_t asIs = SgrChange(st.Fg, st.Bg, cell.Fg, cell.Bg, depth).size();
+  return SgrChange(st.Fg, st.Bg, flipped.Fg, flipped.Bg, depth).size() < asIs ? flipped : cell;
+}
+
 // With autowrap off a write in the last column leaves the cursor there on some terminals and past
 // it on others: the column is unknown, the row is not.
 void Advance(RenderState& st, int cells) {
@@ -310,8 +319,9 @@ struct Painter {
       if (Changed(i, y)) last = i;
     if (!RepeatPays(cell.Glyph, last - x, Options)) last = x;  // one at a time, skipping unchanged ones
     MoveTo(Out, St, x, y, Options);
-    SetColours(Out, St, cell, Options.Depth);
-    AppendUtf8(Out, cell.Glyph);
+    const TermCell shown = CheaperWayRound(Want, cell, St, Options.Depth);
+    SetColours(Out, St, shown, Options.Depth);
+    AppendUtf8(Out, shown.Glyph);
     if (last > x) Out += Csi(last - x, 'b');
     for (int i = x; i <= last; ++i) St.Sent.At(i, y) = cell;
     Advance(St, last - x + 1);

@@ -25,6 +25,9 @@ struct TermGrid {
   std::vector<TermCell> Cells;  // row-major
   int CursorX = 0, CursorY = 0;  // zero-based
   bool CursorVisible = false;
+  // Its half blocks are a picture's pixels: each may be written either way round ('▄' with the
+  // colours swapped), which a text screen's own glyphs may not.
+  bool PictureBlocks = false;
   TermCell& At(int x, int y) { return Cells[size_t(y) * Width + x]; }
   const TermCell& At(int x, int y) const { return Cells[size_t(y) * Width + x]; }
 };

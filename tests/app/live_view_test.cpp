@@ -207,8 +207,8 @@ TEST_F(LiveViewTest, HalfBlocksReadBackThroughAnEmulatorAreRenderLevelsPictureSh
           VTermScreenCell cell = term.Cell(g.Column + cx, g.Row + cy);
           uint8_t top = Highest(off, g, cx, 2 * cy);
           uint8_t bottom = 2 * cy + 1 < pictureHeight ? Highest(off, g, cx, 2 * cy + 1) : 0;
-          bool same = cell.chars[0] == U'▀' && SameColour(cell.fg, Rgb(device.Live.Palette[top]), false, ColourDepth::TrueColour) &&
-                      SameColour(cell.bg, Rgb(device.Live.Palette[bottom]), true, ColourDepth::TrueColour);
+          bool same = ShowsPixels(cell, Rgb(device.Live.Palette[top]), Rgb(device.Live.Palette[bottom]),
+                                  ColourDepth::TrueColour);
           if (!same && ++wrong <= 3) ADD_FAILURE() << "cell " << cx << "," << cy;
         }
       EXPECT_EQ(wrong, 0);

@@ -123,7 +123,8 @@ TEST_F(TunnelixE2E, PreviewFreeSpaceAndPlacingALinesEndPoint) {
 
   auto colours = [&] { return pane.Run({"capture-pane", "-p", "-e", "-t", "0"}); };
   const std::string freeSpace = "2;0;194;0";  // mark 29, dark green (0, 48, 0 of 63)
-  ASSERT_TRUE(pane.Choose("9", "\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580"));
+  pane.Type("9");
+  ASSERT_TRUE(pane.WaitForPicture());
   EXPECT_EQ(colours().find(freeSpace), std::string::npos);
   pane.Type("1");
   bool marked = false;
@@ -140,7 +141,8 @@ TEST_F(TunnelixE2E, PreviewFreeSpaceAndPlacingALinesEndPoint) {
   ASSERT_TRUE(pane.Choose("1", "ENTER OBJECT TYPE"));
   pane.Line("1");  // a LINE, centred: (32,14)-(94,42)
   ASSERT_TRUE(pane.WaitFor("OBJECT END (94,42)"));
-  ASSERT_TRUE(pane.Choose("5", "\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580"));  // SELECT the end point
+  pane.Type("5");  // SELECT the end point
+  ASSERT_TRUE(pane.WaitForPicture());
   for (const char* key : {"Right", "Right", "Right", "Down"}) pane.Press(key);
   pane.Press("Enter");
   ASSERT_TRUE(pane.WaitFor("OBJECT END (97,43)"));
@@ -171,17 +173,20 @@ TEST_F(TunnelixE2E, PreviewLevelsShowsHalfBlocksInTmuxAndTheMenuComesBack) {
   ASSERT_TRUE(pane.WaitFor("CREATE SINGLEPLAYER LEVEL"));
   ASSERT_TRUE(pane.Choose("9", "MAP SIZE"));
   pane.Line("1");
-  ASSERT_TRUE(pane.WaitFor("▀▀▀▀▀▀▀▀▀▀"));
+  ASSERT_TRUE(pane.WaitForPicture());
   std::string picture = pane.Screen();
   EXPECT_EQ(picture.find("EDIT LEVELS"), std::string::npos) << picture;
   EXPECT_EQ(pane.Run({"display", "-p", "-t", "0", "#{mouse_any_flag}"}), "1\n");
   // The frame's white top edge: rows 0 and 1 of the picture are the first row of cells.
   std::string colours = pane.Run({"capture-pane", "-p", "-e", "-t", "0", "-S", "0", "-E", "0"});
-  bool white = colours.find("38;2;255;255;255") != std::string::npos || colours.find("38;5;231") != std::string::npos;
+  // White as the upper block's foreground, or as the background of lower blocks written the other way round.
+  bool white = false;
+  for (const char* sgr : {"38;2;255;255;255", "38;5;231", "48;2;255;255;255", "48;5;231"})
+    white = white || colours.find(sgr) != std::string::npos;
   EXPECT_TRUE(white) << colours;
   ASSERT_TRUE(pane.Choose("x", "EDIT LEVELS"));
   std::string back = pane.Screen();
-  EXPECT_EQ(back.find("▀"), std::string::npos) << back;
+  EXPECT_EQ(HalfBlocksIn(back), 0) << back;
   EXPECT_EQ(pane.Run({"display", "-p", "-t", "0", "#{mouse_any_flag}"}), "0\n");
   EXPECT_NE(back.find("9: PREVIEW LEVELS"), std::string::npos) << back;
 }
@@ -206,8 +211,8 @@ TEST_F(TunnelixE2E, TheLevelBesideTheMenusInAWideTmuxWindow) {
   std::vector<std::string> shown = rows();
   ASSERT_GE(shown.size(), 25u);
   EXPECT_EQ(shown[1].rfind("       EDIT LEVEL #1", 0), 0u) << "the text screen moved aside";
-  EXPECT_NE(shown[0].find("▀▀▀▀▀▀▀▀"), std::string::npos) << pane.Screen();
-  EXPECT_NE(shown[23].find("▀▀▀▀▀▀▀▀"), std::string::npos);
+  EXPECT_GE(HalfBlocksIn(shown[0]), 8) << pane.Screen();
+  EXPECT_GE(HalfBlocksIn(shown[23]), 8);
 
   pane.Type("7");
   ASSERT_TRUE(pane.Answer("ENTER FIELD WIDTH", "100"));
@@ -219,8 +224,8 @@ TEST_F(TunnelixE2E, TheLevelBesideTheMenusInAWideTmuxWindow) {
 
   size(80, 25);
   ASSERT_TRUE(pane.WaitFor("7: FIELD SIZE (100,40)"));
-  for (int i = 0; i < 100 && pane.Screen().find("▀") != std::string::npos; ++i) usleep(20000);
-  EXPECT_EQ(pane.Screen().find("▀"), std::string::npos) << pane.Screen();
+  for (int i = 0; i < 100 && HalfBlocksIn(pane.Screen()) > 0; ++i) usleep(20000);
+  EXPECT_EQ(HalfBlocksIn(pane.Screen()), 0) << pane.Screen();
   EXPECT_EQ(rows()[1].rfind("EDIT LEVEL #1", 0), 0u) << pane.Screen();
   size(160, 25);
   ASSERT_TRUE(pane.WaitFor("  100X40  "));
@@ -230,11 +235,11 @@ TEST_F(TunnelixE2E, TheLevelBesideTheMenusInAWideTmuxWindow) {
   EXPECT_NE(pane.Screen().find("  100X40  "), std::string::npos) << "the levels list: the level it named";
   pane.Press("Escape");
   ASSERT_TRUE(pane.WaitFor("CUSTOM WORM LEVEL"));
-  for (int i = 0; i < 100 && pane.Screen().find("▀") != std::string::npos; ++i) usleep(20000);
-  EXPECT_EQ(pane.Screen().find("▀"), std::string::npos) << "the main menu: an empty room";
+  for (int i = 0; i < 100 && HalfBlocksIn(pane.Screen()) > 0; ++i) usleep(20000);
+  EXPECT_EQ(HalfBlocksIn(pane.Screen()), 0) << "the main menu: an empty room";
   SaveAndQuit(pane);
   std::string end = pane.Screen();
-  EXPECT_EQ(end.find("▀"), std::string::npos) << end;
+  EXPECT_EQ(HalfBlocksIn(end), 0) << end;
   EXPECT_EQ(end.find("SINGLEPLAYER"), std::string::npos) << end;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor_pty.h"
+#include "tests/support/half_blocks.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -33,7 +34,12 @@ struct PlacementPty : EditorPty {
            Answer("1", "ENTER OBJECT TYPE") && Answer(type + "\r", "3: SELECT");
   }
   // The placement screen, by a menu key: the picture in half-blocks.
-  bool Place(const std::string& key) { return Answer(key, "\u2580\u2580\u2580\u2580\u2580\u2580\u2580\u2580"); }
+  bool Place(const std::string& key) {
+    Send(key);
+    if (WaitFor([&] { return ShowsPicture(ScreenText()); })) return true;
+    ADD_FAILURE() << "no picture shown\n" << ScreenText();
+    return false;
+  }
 };
 
 struct Placement : ::testing::Test {

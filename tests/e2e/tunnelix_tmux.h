@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/half_blocks.h"
+
 struct TmuxPane {
   std::string socket;
 
@@ -82,6 +84,17 @@ struct TmuxPane {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     ADD_FAILURE() << "never shown: " << text << "\n" << Screen();
+    return false;
+  }
+
+  // Waits until the screen shows a half-block picture.
+  bool WaitForPicture(double seconds = 15) const {
+    auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (ShowsPicture(Screen())) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "no picture shown\n" << Screen();
     return false;
   }
 

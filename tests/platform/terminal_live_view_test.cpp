@@ -119,9 +119,15 @@ TEST(LiveView, TheTextScreensCellsAreTheSameWithTheViewBesideOrBelowIt) {
       std::string caption;
       for (int x = g.Column; x < g.Column + int(d.Live.Caption.size()); ++x) AppendUtf8(caption, grid.At(x, g.StatusRow).Glyph);
       EXPECT_EQ(caption, d.Live.Caption);
-      char32_t under = g.Means == GraphicsMeans::Blocks ? U'▀' : UnderImage;
-      EXPECT_EQ(grid.At(g.Column, g.Row).Glyph, under);
-      EXPECT_EQ(grid.At(g.Column + g.Columns - 1, g.Row + g.Rows - 1).Glyph, under);
+      // The picture's cells from corner to corner, and nothing right of it.
+      if (g.Means == GraphicsMeans::Blocks) {
+        const TermGrid bare = ComposeTextScreen(d, window.Columns, window.Rows, ColourDepth::TrueColour, l.TextColumn, l.TextRow);
+        EXPECT_NE(grid.At(g.Column, g.Row), bare.At(g.Column, g.Row));
+        EXPECT_NE(grid.At(g.Column + g.Columns - 1, g.Row + g.Rows - 1), bare.At(g.Column + g.Columns - 1, g.Row + g.Rows - 1));
+      } else {
+        EXPECT_EQ(grid.At(g.Column, g.Row).Glyph, UnderImage);
+        EXPECT_EQ(grid.At(g.Column + g.Columns - 1, g.Row + g.Rows - 1).Glyph, UnderImage);
+      }
       EXPECT_EQ(grid.At(g.Column + g.Columns, g.Row).Glyph, U' ');
     }
   }

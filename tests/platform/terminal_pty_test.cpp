@@ -17,6 +17,7 @@
 #include "platform/terminal_bytes.h"
 #include "platform/terminal_kitty.h"
 #include "platform/terminal_live_view.h"
+#include "tests/support/half_blocks.h"
 #include "tests/support/kitty_screen.h"
 #include "tests/support/pty_terminal.h"
 
@@ -522,7 +523,7 @@ TEST(TerminalPty, UnderTmuxNoGraphicsQueryAndHalfBlocks) {
   EXPECT_EQ(p.output.find("\x1b_G"), std::string::npos);
   p.Send("g");
   ASSERT_TRUE(p.WaitForText("MOUSE 0,0 0")) << p.ScreenText();
-  EXPECT_NE(p.ScreenText().find("▀▀▀▀"), std::string::npos);
+  EXPECT_TRUE(ShowsPicture(p.ScreenText()));
   p.Send("xq");
   EXPECT_EQ(p.Wait(), 0);
 }
@@ -550,9 +551,8 @@ int WrongViewCells(const PtyProgram& p, const LiveView& v, const GraphicsGeometr
     for (int cx = 0; cx < g.Columns; ++cx) {
       VTermScreenCell cell = p.screen.Cell(g.Column + cx, g.Row + cy);
       uint8_t top = highest(cx, 2 * cy), bottom = 2 * cy + 1 < height ? highest(cx, 2 * cy + 1) : 0;
-      if (cell.chars[0] != U'▀' ||
-          !SameColour(cell.fg, TerminalColour(v.Palette[top], ColourDepth::Xterm256), false, ColourDepth::Xterm256) ||
-          !SameColour(cell.bg, TerminalColour(v.Palette[bottom], ColourDepth::Xterm256), true, ColourDepth::Xterm256))
+      if (!ShowsPixels(cell, TerminalColour(v.Palette[top], ColourDepth::Xterm256),
+                       TerminalColour(v.Palette[bottom], ColourDepth::Xterm256), ColourDepth::Xterm256))
         ++wrong;
     }
   return wrong;
@@ -575,7 +575,7 @@ TEST(TerminalPty, TheLiveViewBesideTheMenusShowsEachChangeAndNothingElse) {
     PtyProgram p("live", PtyProgram::Minimal, 160, 25);
     ASSERT_TRUE(p.WaitForText("READY"));
     EXPECT_EQ(p.screen.Row(0, 160).rfind(std::string(40, ' ') + "───", 0), 0u) << "centred as ever";
-    EXPECT_EQ(p.ScreenText().find("▀"), std::string::npos);
+    EXPECT_EQ(HalfBlocksIn(p.ScreenText()), 0);
     size_t before = p.output.size();
     p.Send("m");
     ASSERT_TRUE(p.WaitFor([&] { return p.screen.Glyph(40, 4) == U'>'; }));
@@ -597,7 +597,7 @@ TEST(TerminalPty, TheLiveViewBesideTheMenusShowsEachChangeAndNothingElse) {
   p.Send("m");
   ASSERT_TRUE(p.WaitFor([&] { return p.screen.Glyph(7, 4) == U'>'; }));
   std::string marker = p.output.substr(before);
-  EXPECT_EQ(marker.find("▀"), std::string::npos);
+  EXPECT_EQ(HalfBlocksIn(marker), 0);
   EXPECT_LE(marker.size(), markerWithout + 2) << "only the cursor moves' digits may differ";
 
   before = p.output.size();
@@ -608,7 +608,7 @@ TEST(TerminalPty, TheLiveViewBesideTheMenusShowsEachChangeAndNothingElse) {
   EXPECT_LT(p.output.size() - before, 1000u) << "the changed cells, not the whole view";
 
   p.Send("h");
-  ASSERT_TRUE(p.WaitFor([&] { return p.ScreenText().find("▀") == std::string::npos; })) << p.ScreenText();
+  ASSERT_TRUE(p.WaitFor([&] { return HalfBlocksIn(p.ScreenText()) == 0; })) << p.ScreenText();
   EXPECT_EQ(p.ScreenText().find("STEP"), std::string::npos);
   EXPECT_EQ(p.screen.Row(0, 160).rfind("       ───", 0), 0u) << "the room stays, empty";
   p.Send("h");
@@ -617,7 +617,7 @@ TEST(TerminalPty, TheLiveViewBesideTheMenusShowsEachChangeAndNothingElse) {
   // Too narrow a window: no room, the screen as ever; a taller one: the view below the text screen.
   Resize(p, 80, 25);
   ASSERT_TRUE(p.WaitFor([&] { return p.screen.Row(0, 80).rfind("───", 0) == 0; })) << p.ScreenText();
-  EXPECT_EQ(p.ScreenText().find("▀"), std::string::npos);
+  EXPECT_EQ(HalfBlocksIn(p.ScreenText()), 0);
   Resize(p, 100, 60);
   l = LiveLayoutFor(GraphicsMeans::Blocks, {100, 60});
   g = LiveViewGeometry(GraphicsMeans::Blocks, {100, 60}, l, 256, 192);
@@ -629,7 +629,7 @@ TEST(TerminalPty, TheLiveViewBesideTheMenusShowsEachChangeAndNothingElse) {
   p.Send("q");
   EXPECT_EQ(p.Wait(), 0);
   EXPECT_TRUE(p.ShowsNormalScreen());
-  EXPECT_EQ(p.ScreenText().find("▀"), std::string::npos);
+  EXPECT_EQ(HalfBlocksIn(p.ScreenText()), 0);
   EXPECT_EQ(p.ScreenText().find("STEP"), std::string::npos);
 }
 

@@ -569,7 +569,43 @@ TEST(Renderer, HalfBlocksForTheGraphicsSurface) {
   EXPECT_EQ(grid.At(0, 0).Fg, 0xFF0000u);
   EXPECT_EQ(grid.At(0, 0).Bg, 0x000000u);
   EXPECT_EQ(grid.At(79, 0).Bg, 0xFF0000u);
+  EXPECT_EQ(grid.At(1, 0), (TermCell{U' ', 0x000000u, 0x000000u}));  // both pixels black: a space
+  EXPECT_TRUE(grid.PictureBlocks);
   EXPECT_FALSE(grid.CursorVisible);
+}
+
+// A picture's half blocks may go either way round, whichever needs the smaller colour change: the
+// emulator shows the same pixels for fewer bytes. A text screen's glyphs stay as they are.
+TEST(Renderer, PictureHalfBlocksAreWrittenTheCheaperWayRound) {
+  std::mt19937 random(11);
+  const uint32_t colours[] = {16, 52, 88, 231, 232, 233};
+  TermGrid picture = BlankGrid(80, 25);
+  picture.PictureBlocks = true;
+  for (int round = 0; round < 4; ++round) {
+    for (TermCell& c : picture.Cells) {
+      uint32_t top = colours[random() % 6], bottom = random() % 3 ? colours[random() % 2] : top;
+      c = top == bottom ? TermCell{U' ', top, top} : TermCell{U'▀', top, bottom};
+    }
+    EmulatedTerminal either(80, 25), upper(80, 25);
+    RenderState eitherState, upperState;
+    TermGrid text = picture;
+    text.PictureBlocks = false;
+    const RenderOptions options{ColourDepth::Xterm256, false};
+    const std::string eitherBytes = RenderFrame(picture, eitherState, options);
+    const std::string upperBytes = RenderFrame(text, upperState, options);
+    either.Feed(eitherBytes);
+    upper.Feed(upperBytes);
+    int wrong = 0;
+    for (int y = 0; y < 25; ++y)
+      for (int x = 0; x < 80; ++x) {
+        const TermCell& want = picture.At(x, y);
+        const uint32_t bottom = want.Glyph == U' ' ? want.Fg : want.Bg;
+        if (!ShowsPixels(either.Cell(x, y), want.Fg, bottom, options.Depth)) ++wrong;
+        if (upper.Glyph(x, y) != (want.Glyph == U' ' ? U' ' : U'▀')) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << round;
+    EXPECT_LT(eitherBytes.size(), upperBytes.size()) << round;
+  }
 }
 
 TEST(NormalScreen, RowsInTheTerminalsOwnColoursTrimmed) {

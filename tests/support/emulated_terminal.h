@@ -71,3 +71,12 @@ inline bool SameColour(const VTermColor& seen, uint32_t meant, bool background, 
            seen.rgb.green == (meant >> 8 & 255) && seen.rgb.blue == (meant & 255);
   return VTERM_COLOR_IS_INDEXED(&seen) && seen.indexed.idx == meant;
 }
+
+// Whether the emulator's cell shows a picture's two pixels, top and bottom, in the terminal colours
+// meant: an upper half block, a lower one with the colours swapped, or a space where they are alike.
+inline bool ShowsPixels(const VTermScreenCell& cell, uint32_t top, uint32_t bottom, ColourDepth depth) {
+  const char32_t glyph = cell.chars[0] ? char32_t(cell.chars[0]) : U' ';
+  if (glyph == U'▀') return SameColour(cell.fg, top, false, depth) && SameColour(cell.bg, bottom, true, depth);
+  if (glyph == U'▄') return SameColour(cell.fg, bottom, false, depth) && SameColour(cell.bg, top, true, depth);
+  return glyph == U' ' && SameColour(cell.bg, top, true, depth) && SameColour(cell.bg, bottom, true, depth);
+}

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "document/state.h"
+#include "platform/terminal_bytes.h"
 #include "platform/terminal_live_view.h"
 
 ScriptedScreenTest::ScriptedScreenTest() {
@@ -15,6 +16,18 @@ ScriptedScreenTest::~ScriptedScreenTest() {
   EXPECT_TRUE(SameTextWithLiveView(device));
   SetDevice(nullptr);
 }
+
+namespace {
+
+// Whether the live view's cells hold a picture: half blocks, or the cells under an image.
+bool PictureIn(const TermGrid& grid, const GraphicsGeometry& g) {
+  for (int r = g.Row; r < g.Row + g.Rows && r < grid.Height; ++r)
+    for (int c = g.Column; c < g.Column + g.Columns && c < grid.Width; ++c)
+      if (grid.At(c, r).Glyph == UpperHalfBlock || grid.At(c, r).Glyph == UnderImage) return true;
+  return false;
+}
+
+}  // namespace
 
 testing::AssertionResult SameTextWithLiveView(const ScriptedDevice& device) {
   static ScriptedDevice shown;
@@ -44,8 +57,7 @@ testing::AssertionResult SameTextWithLiveView(const ScriptedDevice& device) {
       if (shown.Live.Shown) {
         g = LiveViewGeometry(means[i], w, l, shown.Live.Width, shown.Live.Height);
         PutLiveView(grid, shown.Live, g, ColourDepth::TrueColour);
-        if (g.Columns == 0 || grid.At(g.Column, g.Row).Glyph == U' ')
-          return testing::AssertionFailure() << "screen " << screen << ": the picture is missing";
+        if (!PictureIn(grid, g)) return testing::AssertionFailure() << "screen " << screen << ": the picture is missing";
       }
       for (int r = 0; r < TextRows; ++r)
         for (int c = 0; c < TextColumns; ++c)
