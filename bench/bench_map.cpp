@@ -1,9 +1,11 @@
 // What the level map costs as a user's terminal gets it: the real map on the terminal device in a pty
 // that answers the probe as half-blocks (an 80x25 window, where the map shows its 1:1 view, and a
-// larger one), kitty or sixel; bytes for opening, for a selection step (Tab) and for a one-pixel move
-// of the selected wall, beside a placement step (PLACE's end point moved one pixel) on the same level
-// in the same window; and the CPU the map takes while it waits with a mouse present. Figures, never
-// gates.
+// larger one), kitty or sixel; bytes for opening, for selection steps (Tab: from a long wall to a
+// short one; the median and largest of the steps on through every wall and worm, and the last of
+// them, from one worm to the other, which changes about as many pixels as a placement step) and for
+// a one-pixel move of the selected wall, beside a placement step (PLACE's end point moved one pixel)
+// on the same level in the same window; and the CPU the map takes while it waits with a mouse
+// present. Figures, never gates.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +30,7 @@ const TerminalKind Modes[] = {
 };
 constexpr int Steps = 8;      // moves measured, each one pixel
 constexpr int Object = 3;     // the short LINE of the walls level
+constexpr int SelectionSteps = 11;  // Tab from object 3 through objects 4 to 12 and the two worms
 const char* const Right = "\x1b[C";
 
 // The screen in a child on a pty of the kind, the walls level as its document.
@@ -45,18 +48,19 @@ void Placement() { PlaceObject(Object, EndPoint); }
 // Steps of one key: the median step's bytes, and the largest (where the 1:1 view re-centres on the
 // point as it nears the view's edge, the whole view is sent again).
 struct Stepped {
-  size_t Median = 0, Most = 0;
+  size_t Median = 0, Most = 0, Last = 0;
 };
-Stepped StepBytes(PtyChild& s, const std::string& key) {
+Stepped StepBytes(PtyChild& s, const std::string& key, int steps = Steps) {
   std::vector<size_t> bytes;
-  for (int i = 0; i < Steps; ++i) bytes.push_back(s.Key(key.c_str()));
+  for (int i = 0; i < steps; ++i) bytes.push_back(s.Key(key.c_str()));
+  const size_t last = bytes.back();
   std::sort(bytes.begin(), bytes.end());
-  return {bytes[bytes.size() / 2], bytes.back()};
+  return {bytes[bytes.size() / 2], bytes.back(), last};
 }
 
 struct Figures {
   size_t Opening = 0, Selection = 0;
-  Stepped Move, PointMove, Placement;
+  Stepped Selections, Move, PointMove, Placement;
 };
 
 Figures Measure(const TerminalKind& mode) {
@@ -64,10 +68,11 @@ Figures Measure(const TerminalKind& mode) {
   PtyChild map = Start(mode, Map);
   f.Opening = map.Drain(800);
   map.Key("\t\t");  // objects 1 and 2
-  f.Selection = map.Key("\t");  // object 3, a short LINE
+  f.Selection = map.Key("\t");  // from object 2, a long FAT LINE, to object 3, a short LINE
   f.Move = StepBytes(map, Right);  // all of it
   map.Key("\r\r");
   f.PointMove = StepBytes(map, Right);  // its end point alone
+  f.Selections = StepBytes(map, "\t", SelectionSteps);  // on through the other walls and the worms
   map.End();
   PtyChild place = Start(mode, Placement);
   place.Drain(800);
@@ -83,6 +88,9 @@ void MapBytes(benchmark::State& st) {
   st.SetLabel(mode.Label());
   st.counters["opening"] = double(f.Opening);
   st.counters["selection_step"] = double(f.Selection);
+  st.counters["selection_median"] = double(f.Selections.Median);
+  st.counters["selection_most"] = double(f.Selections.Most);
+  st.counters["selection_worm_to_worm"] = double(f.Selections.Last);
   st.counters["move"] = double(f.Move.Median);
   st.counters["move_most"] = double(f.Move.Most);
   st.counters["point_move"] = double(f.PointMove.Median);
