@@ -63,10 +63,15 @@ void Commit(MapScreen& s, const std::string& what) {
   if (CommitChange(what + ", LEVEL " + IntToStr(s.LevelNumber))) State.HistoryRedraw = false;
 }
 
-// A run of arrow steps on one selection is one change, kept when the run ends.
+// A run of arrow steps (or turns) on one selection is one change, kept when the run ends.
 void EndRun(MapScreen& s) {
   if (!s.Run.empty()) Commit(s, s.Run);
   s.Run.clear();
+}
+
+// Before a step of the run `what`: a run of another kind is kept first, as a change of its own.
+void StepOfRun(MapScreen& s, const std::string& what) {
+  if (s.Run != what) EndRun(s);
 }
 
 // --- selection -----------------------------------------------------------------------------------
@@ -90,8 +95,10 @@ void MoveSelected(MapScreen& s, int dx, int dy) {
     s.Cursor = {std::clamp(s.Cursor.X + dx, 0, CursorMost), std::clamp(s.Cursor.Y + dy, 0, CursorMost)};
     return;
   }
+  const std::string run = "MOVE " + ThingName(s.Selected);
+  StepOfRun(s, run);
   if (MoveThing(s.Map, s.Selected, s.Held, dx, dy))
-    s.Run = "MOVE " + ThingName(s.Selected);
+    s.Run = run;
   else
     s.Message = "AT THE LIMIT";
   s.Cursor = GripPoint(s.Map, s.Selected, s.Held);
@@ -176,6 +183,19 @@ void Toggle(MapScreen& s) {
   Commit(s, (enabled ? "ENABLE " : "DISABLE ") + ThingName(s.Selected));
 }
 
+// Turning is a run like the arrows' steps: one change for the presses on one selection.
+void Turn(MapScreen& s) {
+  const std::string run = "TURN " + ThingName(s.Selected);
+  StepOfRun(s, run);
+  if (!TurnThing(s.Map, s.Selected)) {
+    s.Message = "ONLY WORMS AND BALLS TURN";
+    return;
+  }
+  s.Run = run;
+  if (s.Selected.Kind == ThingKind::Worm)
+    s.Message = "DIRECTION " + IntToStr(s.Map.Record->Worms[s.Selected.Number].Direction);
+}
+
 void NewBall(MapScreen& s) {
   EndRun(s);
   const int b = AddBall(s.Map, s.Cursor.X, s.Cursor.Y);
@@ -258,6 +278,7 @@ void HandleKey(MapScreen& s, uint8_t key, uint8_t scan) {
   if (key == 'X' || key == 'x' || (key == KeyExtended && scan == KeyDel)) return Remove(s);
   if (key == 'D' || key == 'd') return Toggle(s);
   if (key == 'N' || key == 'n') return NewBall(s);
+  if (key == 'R' || key == 'r') return Turn(s);
 }
 
 // --- the mouse -----------------------------------------------------------------------------------
@@ -416,7 +437,7 @@ std::string StatusText(const MapScreen& s) {
   text += CursorOnHeldPoint(s) ? "  " : "  AT " + PointText(s.Cursor.X, s.Cursor.Y) + "  ";
   if (!s.Message.empty()) return text + s.Message;
   if (Drawing(s)) return text + (s.PlacingEnd ? "ARROWS/DRAG: END, ENTER: DONE, ESC" : "ARROWS/DRAG: BEGIN, ENTER, ESC");
-  return text + "TAB ARROWS ENTER L F B C N DEL D M";
+  return text + "TAB ARROWS ENTER L F B C N R DEL D M";
 }
 
 void ShowMap(const MapScreen& s) {

@@ -21,6 +21,9 @@ Range NonEmpty(Range r) { return {r.Low, std::max(r.Low, r.High)}; }
 constexpr int ByteMost = 255;
 constexpr Range AnyByte{0, ByteMost};
 
+// A worm's direction is in 256ths of a turn; one key turns it by an eighth.
+constexpr int WormTurnStep = 32;
+
 // Far beyond any value a byte holds: a range open on that side.
 constexpr int Open = 1 << 20;
 
@@ -263,6 +266,21 @@ int AddBall(MapLevel& m, int x, int y) {
   const int b = AppendBall(*m.Record);
   if (b != 0) m.Record->Balls[b] = BouncyBall{uint8_t(std::clamp(y, 0, ByteMost)), uint8_t(std::clamp(x, 0, ByteMost)), 0};
   return b;
+}
+
+bool TurnThing(MapLevel& m, Thing t) {
+  if (!IsSelectable(m, t)) return false;
+  if (t.Kind == ThingKind::Worm) {
+    WormStart& w = m.Record->Worms[t.Number];
+    w.Direction = uint8_t(w.Direction + WormTurnStep);
+    return true;
+  }
+  if (t.Kind != ThingKind::Ball) return false;
+  // Each diagonal's next one the same way round as a worm turns (bit 0 right, bit 1 up).
+  static constexpr uint8_t next[BallDirections] = {1, 3, 0, 2};
+  BouncyBall& b = m.Record->Balls[t.Number];
+  b.Direction = next[b.Direction % BallDirections];
+  return true;
 }
 
 std::vector<Thing> DrawThingIndices(const MapLevel& m, Thing selected, Surface indices) {

@@ -81,6 +81,10 @@ bool ToggleObject(MapLevel& m, Thing t);
 // A new last ball at (x, y) (within 0..255), moving down-left as a created one does; its number, or
 // 0 when the level holds 32.
 int AddBall(MapLevel& m, int x, int y);
+// Turns a worm's start direction by an eighth of a turn, or a ball's to the next diagonal, the same
+// way round (down, then right, then up for a worm; down-right, up-right, up-left for a ball); false
+// for the other things.
+bool TurnThing(MapLevel& m, Thing t);
 
 // --- under a pixel -------------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 // The level map against a model of its rules: random keys and drags on random levels, the level
 // compared byte for byte with the model's after every action, the rest of the document never touched,
 // and undo and redo of each completed action giving back the level before and after it. The model states the rules anew (Tab order, points, the placement screen's limits and
-// stores, the menus' ranges, what drawing, removing, disabling and adding do) without the map's code.
+// stores, the menus' ranges, what drawing, removing, disabling, adding and turning do) without the
+// map's code.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,9 +47,11 @@ struct Model {
   // The level at each step the map keeps in the history: where an action ends a run of arrow steps or
   // completes a change, and it differs from the last one kept.
   std::vector<Level> Kept;
+  char Run = 0;  // the run of steps on the selection: 'm' arrow moves, 't' turns
 
   void KeepStep() {
     if (Kept.empty() || std::memcmp(&Kept.back(), &Lv, sizeof Lv) != 0) Kept.push_back(Lv);
+    Run = 0;
   }
 
   int Fw() const { return Lv.FieldWidth; }
@@ -220,12 +223,28 @@ struct Model {
     } else if (Drawing) {
       PlaceNew(Lv.Objects[Drawing].X1 + dx, Lv.Objects[Drawing].Y1 + dy);
     } else if (Selected.Kind != ThingKind::None) {
+      if (Run != 'm') KeepStep();
+      Run = 'm';
       Move(Selected, Held, dx, dy);
       Point(Selected, Held, CursorX, CursorY);
     } else {
       CursorX = std::clamp(CursorX + dx, 0, 255), CursorY = std::clamp(CursorY + dy, 0, 255);
     }
   }
+  // R: a worm by an eighth of a turn, a ball to its next diagonal (down-right, up-right, up-left,
+  // down-left), a run of its own.
+  void Turn() {
+    if (Run != 't') KeepStep();
+    if (!Exists(Selected)) return;
+    if (Selected.Kind == ThingKind::Worm) Lv.Worms[Selected.Number].Direction = uint8_t(Lv.Worms[Selected.Number].Direction + 32);
+    if (Selected.Kind == ThingKind::Ball) {
+      uint8_t& d = Lv.Balls[Selected.Number].Direction;
+      const uint8_t next[] = {1, 3, 0, 2};
+      d = next[d % 4];
+    }
+    if (Selected.Kind == ThingKind::Worm || Selected.Kind == ThingKind::Ball) Run = 't';
+  }
+
   void Enter() {
     if (!Drawing) {
       KeepStep();
@@ -469,6 +488,11 @@ std::string Act(Random& r, Model& m, CheckingDevice& d, bool mouse) {
     d.Type("N");
     m.AddBall();
     return "N";
+  }
+  if (choice < 94 && !m.Drawing) {
+    d.Type(r.OneIn(2) ? "R" : "r");
+    m.Turn();
+    return "R";
   }
   // A drag of one of the selected object's points, where it is on the picture.
   if (mouse && !m.Drawing && m.Selected.Kind == ThingKind::Object && m.Exists(m.Selected) && m.Grips(m.Selected).size() == 3) {

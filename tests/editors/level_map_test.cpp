@@ -180,7 +180,7 @@ TEST_F(LevelMapTest, TheSelectionIsHighlightedWithGripsAndDisabledObjectsAreMark
   ring(10, 10, HeldGripColour);
   ring(40, 10, GripColour);
   EXPECT_TRUE(SamePixels(Picture(*waits[2]), begin));
-  EXPECT_EQ(waits[2]->GraphicsCaption, "OBJECT 1 LINE (10,10)-(40,10)  BEGIN  TAB ARROWS ENTER L F B C N DEL D M");
+  EXPECT_EQ(waits[2]->GraphicsCaption, "OBJECT 1 LINE (10,10)-(40,10)  BEGIN  TAB ARROWS ENTER L F B C N R DEL D M");
   EXPECT_EQ(Picture(*waits[1]).at(25, 30) % 2, 1);  // the disabled line, marked
   // The map's own colours, and the moving object's marks made bright over the grid.
   for (uint8_t i : {1, 3, 5, 7, 9}) EXPECT_EQ(waits[0]->Palette[i], (PaletteEntry{63, 0, 0}));
@@ -407,6 +407,38 @@ TEST_F(LevelMapTest, NAddsABallAtTheCursor) {
   EXPECT_EQ(Lv().Balls[1].Y, 27);
   EXPECT_EQ(Lv().Balls[1].Direction, 0);
   EXPECT_EQ(Selection(), "BALL 1 (60,27) DIR 0");
+}
+
+// R turns a worm by an eighth of a turn and a ball to its next diagonal; presses in a row on one
+// thing are one step, and an object says it does not turn.
+TEST_F(LevelMapTest, RTurnsAWormOrABallAndARunOfTurnsIsOneStep) {
+  Lv().BallCount = 1;
+  Lv().Balls[1] = BouncyBall{5, 3, 0};
+  SetObject(Lv(), 1, ObjLine, 10, 10, 20, 20);
+  Lv().ObjectCount = 1;
+  ResetHistory();
+  const uint8_t start = Lv().Worms[1].Direction;  // 0, down
+  RunMap("	R" + Right + "	RRr	r	R");  // object 1, worm 1, ball 1, nothing
+  EXPECT_EQ(Lv().Worms[1].Direction, uint8_t(start + 96));
+  EXPECT_EQ(Lv().Balls[1].Direction, 1);  // down-left to down-right
+  EXPECT_EQ(Lv().Objects[1].X1, 11);
+  std::vector<std::string> said = MessagesShown();
+  EXPECT_EQ(said.front(), "ONLY WORMS AND BALLS TURN");
+  EXPECT_EQ(said[1], "DIRECTION " + std::to_string(uint8_t(start + 32)));
+  EXPECT_EQ(said.back(), "ONLY WORMS AND BALLS TURN");
+  // The object's move, the worm's three turns, the ball's turn: three steps.
+  for (int step = 0; step < 3; ++step) EXPECT_TRUE(Undo()) << step;
+  EXPECT_FALSE(Undo());
+  EXPECT_EQ(Lv().Worms[1].Direction, start);
+  // The same way round: four turns of a ball through every diagonal and back.
+  Lv().Balls[1].Direction = 3;
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    device.Snapshots.clear();
+    RunMap("			R");
+    seen.push_back(Lv().Balls[1].Direction);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{2, 0, 1, 3}));
 }
 
 TEST_F(LevelMapTest, The128ObjectAnd32BallLimitsAreSaid) {
