@@ -437,7 +437,7 @@ std::string StatusText(const MapScreen& s) {
   text += CursorOnHeldPoint(s) ? "  " : "  AT " + PointText(s.Cursor.X, s.Cursor.Y) + "  ";
   if (!s.Message.empty()) return text + s.Message;
   if (Drawing(s)) return text + (s.PlacingEnd ? "ARROWS/DRAG: END, ENTER: DONE, ESC" : "ARROWS/DRAG: BEGIN, ENTER, ESC");
-  return text + "TAB ARROWS ENTER L F B C N R DEL D M";
+  return text + "TAB ARROWS ENTER LFBC N R DEL D M";
 }
 
 void ShowMap(const MapScreen& s) {

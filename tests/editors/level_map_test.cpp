@@ -180,7 +180,7 @@ TEST_F(LevelMapTest, TheSelectionIsHighlightedWithGripsAndDisabledObjectsAreMark
   ring(10, 10, HeldGripColour);
   ring(40, 10, GripColour);
   EXPECT_TRUE(SamePixels(Picture(*waits[2]), begin));
-  EXPECT_EQ(waits[2]->GraphicsCaption, "OBJECT 1 LINE (10,10)-(40,10)  BEGIN  TAB ARROWS ENTER L F B C N R DEL D M");
+  EXPECT_EQ(waits[2]->GraphicsCaption, "OBJECT 1 LINE (10,10)-(40,10)  BEGIN  TAB ARROWS ENTER LFBC N R DEL D M");
   EXPECT_EQ(Picture(*waits[1]).at(25, 30) % 2, 1);  // the disabled line, marked
   // The map's own colours, and the moving object's marks made bright over the grid.
   for (uint8_t i : {1, 3, 5, 7, 9}) EXPECT_EQ(waits[0]->Palette[i], (PaletteEntry{63, 0, 0}));
