@@ -444,8 +444,7 @@ void ShowMap(const MapScreen& s) {
   DrawMap(s);
   Device& d = TheDevice();
   d.GraphicsCaption = StatusText(s);
-  d.FollowX = s.Cursor.X;
-  d.FollowY = s.Cursor.Y;
+  KeepInSight(s.Cursor.X, s.Cursor.Y);
 }
 
 // --- the loop ------------------------------------------------------------------------------------

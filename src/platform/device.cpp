@@ -23,6 +23,8 @@ void Device::SetGraphicsMode() {
   std::memset(Pixels, 0, sizeof Pixels);
   GraphicsCaption.clear();
   FollowX = FollowY = NoPoint;
+  FollowWidth = GraphicsWidth;
+  FollowHeight = GraphicsHeight;
   for (int i = 0; i < 256; ++i) ShrinkRank[i] = uint8_t(i);
 }
 

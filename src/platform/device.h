@@ -118,10 +118,13 @@ class Device {
 
   // Graphics mode, outside the 320x200 picture: a line of code page 437 text shown under it where the
   // window has room, and the point that a view too small for the whole picture keeps in sight (the
-  // placement cursor; NoPoint for none). SetGraphicsMode clears both.
+  // placement cursor; NoPoint for none), with the part of the picture from its top-left corner worth
+  // showing round it (the level's field), which such a view keeps to where the point lets it.
+  // SetGraphicsMode clears them.
   static constexpr int NoPoint = -1;
   std::string GraphicsCaption;
   int FollowX = NoPoint, FollowY = NoPoint;
+  int FollowWidth = GraphicsWidth, FollowHeight = GraphicsHeight;
   // Graphics mode: a view that shrinks the picture shows for each block the index in it that ranks
   // highest here, the higher index on a tie. SetGraphicsMode ranks every index by its own value.
   uint8_t ShrinkRank[256] = {};

@@ -74,6 +74,8 @@ void ScriptedDevice::Record(WaitKind wait) {
   shot.GraphicsCaption = GraphicsCaption;
   shot.FollowX = FollowX;
   shot.FollowY = FollowY;
+  shot.FollowWidth = FollowWidth;
+  shot.FollowHeight = FollowHeight;
   if (Mode == VideoMode::Text && LiveViewHook) {
     LiveViewHook(Live);
     if (Live.Shown) {
@@ -91,7 +93,8 @@ void ScriptedDevice::Record(WaitKind wait) {
         std::memcmp(last.Palette, shot.Palette, sizeof shot.Palette) == 0 &&
         last.CursorColumn == shot.CursorColumn && last.CursorRow == shot.CursorRow &&
         last.CursorVisible == shot.CursorVisible && last.GraphicsCaption == shot.GraphicsCaption &&
-        last.FollowX == shot.FollowX && last.FollowY == shot.FollowY) {
+        last.FollowX == shot.FollowX && last.FollowY == shot.FollowY && last.FollowWidth == shot.FollowWidth &&
+        last.FollowHeight == shot.FollowHeight) {
       ++last.Repeats;
       return;
     }

@@ -29,7 +29,7 @@ struct Snapshot {
   int CursorColumn, CursorRow;
   bool CursorVisible;
   std::string GraphicsCaption;  // graphics mode: the line under the picture, and the point kept in sight
-  int FollowX, FollowY;
+  int FollowX, FollowY, FollowWidth, FollowHeight;
   // Text mode with LiveViewHook set: the live view's 320x200 picture (empty when the room stayed
   // empty), the part of it shown and its caption.
   std::vector<uint8_t> LivePixels;

@@ -85,7 +85,7 @@ struct Session {
   bool ShownCursorVisible = false;
   VideoMode ShownMode = VideoMode::Text;
   std::string ShownCaption;
-  int ShownFollowX = 0, ShownFollowY = 0;
+  int ShownFollowX = 0, ShownFollowY = 0, ShownFollowWidth = 0, ShownFollowHeight = 0;
   LiveView ShownLive;  // Shown: the view was drawn (there was room and a picture)
   std::terminate_handler PreviousTerminate = nullptr;
 };
@@ -363,7 +363,8 @@ bool Unchanged(const Session& s, const Device& d) {
     return false;
   if (d.Mode == VideoMode::Graphics)
     return s.ShownPixels.size() == sizeof d.Pixels && std::memcmp(d.Pixels, s.ShownPixels.data(), sizeof d.Pixels) == 0 &&
-           d.GraphicsCaption == s.ShownCaption && d.FollowX == s.ShownFollowX && d.FollowY == s.ShownFollowY;
+           d.GraphicsCaption == s.ShownCaption && d.FollowX == s.ShownFollowX && d.FollowY == s.ShownFollowY &&
+           d.FollowWidth == s.ShownFollowWidth && d.FollowHeight == s.ShownFollowHeight;
   return std::memcmp(d.Text, s.ShownText, sizeof d.Text) == 0 && SameLiveView(s, d);
 }
 
@@ -378,6 +379,8 @@ void Remember(Session& s, const Device& d) {
     s.ShownCaption = d.GraphicsCaption;
     s.ShownFollowX = d.FollowX;
     s.ShownFollowY = d.FollowY;
+    s.ShownFollowWidth = d.FollowWidth;
+    s.ShownFollowHeight = d.FollowHeight;
   } else {
     std::memcpy(s.ShownText, d.Text, sizeof d.Text);
     RememberLiveView(s, d);
@@ -406,7 +409,8 @@ void BackgroundUnderSixel(Session& s, const GraphicsGeometry& g, std::string& ou
 // else only what changed (kitty frame edits, small sixel images of the changed cells).
 std::string GraphicsFrame(Session& s, const Device& d) {
   WindowMetrics window = Window(s);
-  GraphicsGeometry g = GraphicsGeometryFor(s.Means, window, d.FollowX, d.FollowY, s.Geometry);
+  GraphicsGeometry g =
+      GraphicsGeometryFor(s.Means, window, d.FollowX, d.FollowY, s.Geometry, d.FollowWidth, d.FollowHeight);
   bool lost = !s.Render.Valid || s.Render.Sent.Width != s.Width || s.Render.Sent.Height != s.Height;
   std::string out = RenderFrame(ComposeGraphicsScreen(d, g, d.GraphicsCaption, s.Options.Depth), s.Render, s.Options);
   s.Geometry = g;

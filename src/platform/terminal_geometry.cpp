@@ -54,16 +54,18 @@ GraphicsGeometry PixelGeometry(GraphicsGeometry g, const WindowMetrics& w) {
 }
 
 // Where the 1:1 view starts on one axis: where it was while the point stays clear of its edges,
-// else centred on the point; always within the surface.
-int FollowOrigin(int previous, bool keep, int point, int view, int surface) {
+// else centred on the point; always within the area (or as far past it as a point beyond it needs)
+// and the surface.
+int FollowOrigin(int previous, bool keep, int point, int view, int area, int surface) {
   int margin = std::min(FollowMargin, view / 4);
   int origin = previous;
   if (!keep || point < origin + margin || point >= origin + view - margin) origin = point - view / 2;
-  return std::clamp(origin, 0, surface - view);
+  int extent = std::clamp(point < area ? area : point + margin + 1, view, surface);
+  return std::clamp(origin, 0, extent - view);
 }
 
 GraphicsGeometry BlockGeometry(GraphicsGeometry g, const WindowMetrics& w, int followX, int followY,
-                               const GraphicsGeometry& previous) {
+                               const GraphicsGeometry& previous, int areaWidth, int areaHeight) {
   g.Means = GraphicsMeans::Blocks;
   g.CellWidth = w.CellWidth;
   g.CellHeight = w.CellHeight;
@@ -72,12 +74,14 @@ GraphicsGeometry BlockGeometry(GraphicsGeometry g, const WindowMetrics& w, int f
   if (g.Shrink > 1 && followX != NoFollow) {
     g.Follows = true;
     g.Shrink = 1;
-    int statusRows = rows > SmallWindowRows ? 1 : 0;
-    g.ViewWidth = std::min(GraphicsWidth, columns);
-    g.ViewHeight = std::min(GraphicsHeight, 2 * (rows - statusRows));
+    areaWidth = std::clamp(areaWidth, 1, GraphicsWidth);
+    areaHeight = std::clamp(areaHeight, 1, GraphicsHeight);
+    int statusRows = rows > SmallWindowRows || CeilDiv(areaHeight, 2) < rows ? 1 : 0;
+    g.ViewWidth = std::min(areaWidth, columns);
+    g.ViewHeight = std::min(areaHeight, 2 * (rows - statusRows));
     bool keep = previous.Follows && previous.ViewWidth == g.ViewWidth && previous.ViewHeight == g.ViewHeight;
-    g.ViewX = FollowOrigin(previous.ViewX, keep, followX, g.ViewWidth, GraphicsWidth);
-    g.ViewY = FollowOrigin(previous.ViewY, keep, followY, g.ViewHeight, GraphicsHeight);
+    g.ViewX = FollowOrigin(previous.ViewX, keep, followX, g.ViewWidth, areaWidth, GraphicsWidth);
+    g.ViewY = FollowOrigin(previous.ViewY, keep, followY, g.ViewHeight, areaHeight, GraphicsHeight);
     g.Columns = g.ViewWidth;
     g.Rows = CeilDiv(g.ViewHeight, 2);
     g.Column = (columns - g.Columns) / 2;
@@ -97,14 +101,14 @@ GraphicsGeometry BlockGeometry(GraphicsGeometry g, const WindowMetrics& w, int f
 }  // namespace
 
 GraphicsGeometry GraphicsGeometryFor(GraphicsMeans means, const WindowMetrics& window, int followX, int followY,
-                                     const GraphicsGeometry& previous) {
+                                     const GraphicsGeometry& previous, int areaWidth, int areaHeight) {
   GraphicsGeometry g;
   g.Means = means;
   g.WindowColumns = window.Columns;
   g.WindowRows = window.Rows;
   // Without the cell size the image's cells, and so the status line's row, are unknown.
   bool pixels = means != GraphicsMeans::Blocks && window.CellWidth > 0 && window.CellHeight > 0;
-  return pixels ? PixelGeometry(g, window) : BlockGeometry(g, window, followX, followY, previous);
+  return pixels ? PixelGeometry(g, window) : BlockGeometry(g, window, followX, followY, previous, areaWidth, areaHeight);
 }
 
 void MouseToSurface(const GraphicsGeometry& g, int x, int y, bool pixels, int& surfaceX, int& surfaceY) {

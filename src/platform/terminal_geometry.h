@@ -38,9 +38,12 @@ constexpr int NoFollow = Device::NoPoint;
 // The geometry for a window. Pixel modes enlarge by the largest whole factor that fits above a
 // status line (or shrink where even 1:1 does not fit). Half-blocks shrink by the smallest factor that
 // fits; where a point is given and shrinking would hide single pixels, they show a 1:1 view that
-// keeps the point inside and moves only when the point nears its edge (hence `previous`).
+// keeps the point inside and moves only when the point nears its edge (hence `previous`). That view
+// is no larger than the area from the surface's top-left corner worth showing (the level's field),
+// and stays within it as far as the point allows.
 GraphicsGeometry GraphicsGeometryFor(GraphicsMeans means, const WindowMetrics& window, int followX, int followY,
-                                     const GraphicsGeometry& previous);
+                                     const GraphicsGeometry& previous, int areaWidth = GraphicsWidth,
+                                     int areaHeight = GraphicsHeight);
 
 // A whole-factor scale for a picture of width x height pixels: each picture pixel Zoom x Zoom screen
 // pixels, or each screen pixel the highest index of a Shrink x Shrink block of the picture; the image

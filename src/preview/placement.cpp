@@ -6,6 +6,7 @@
 
 #include "console/frame.h"
 #include "console/text.h"
+#include "document/limits.h"
 #include "document/state.h"
 #include "platform/device.h"
 #include "preview/preview_screens.h"
@@ -140,13 +141,20 @@ std::string PlacementStatus(int k, const LevelObject& o, PlacedPoint point, uint
 }
 
 void ShowPlacement(int k, const LevelObject& o, PlacedPoint point, uint16_t x, uint16_t y) {
-  Device& d = TheDevice();
-  d.GraphicsCaption = PlacementStatus(k, o, point, x, y);
-  d.FollowX = x;
-  d.FollowY = y;
+  TheDevice().GraphicsCaption = PlacementStatus(k, o, point, x, y);
+  KeepInSight(x, y);
 }
 
 }  // namespace
+
+void KeepInSight(int x, int y) {
+  Device& d = TheDevice();
+  const Level& level = CurrentLevelRecord();
+  d.FollowX = x;
+  d.FollowY = y;
+  d.FollowWidth = WallAreaWidth(level);
+  d.FollowHeight = WallAreaHeight(level);
+}
 
 void PlaceObject(int k, PlacedPoint point) {
   Device& device = TheDevice();

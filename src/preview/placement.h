@@ -47,3 +47,7 @@ bool PointStep(uint8_t key, uint8_t scan, int& dx, int& dy);
 // The marked colours over the background and the grid, which are all but the grid's own dark red,
 // made bright red as the marked objects are, so that a moving object stands out wherever it goes.
 void LoadStandingOutMarks();
+
+// The graphics screen keeps (x, y) in sight, in a view too small for the whole picture, within level
+// CurrentLevel's wall area where the point lets it.
+void KeepInSight(int x, int y);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "editor_pty.h"
-#include "tests/support/half_blocks.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -33,11 +32,12 @@ struct PlacementPty : EditorPty {
     return Answer("8", "EDIT LEVEL OBJECTS") && Answer("3", "EDIT OBJECT #1 IN LEVEL 1") &&
            Answer("1", "ENTER OBJECT TYPE") && Answer(type + "\r", "3: SELECT");
   }
-  // The placement screen, by a menu key: the picture in half-blocks.
+  // The placement screen, by a menu key: its status line names the point placed (a picture of one
+  // colour, such as a wide circle's, has no half blocks to tell it by).
   bool Place(const std::string& key) {
     Send(key);
-    if (WaitFor([&] { return ShowsPicture(ScreenText()); })) return true;
-    ADD_FAILURE() << "no picture shown\n" << ScreenText();
+    if (WaitFor([&] { return Shows("  BEGIN (") || Shows("  END ("); })) return true;
+    ADD_FAILURE() << "no placement screen\n" << ScreenText();
     return false;
   }
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -143,6 +144,42 @@ TEST(GraphicsGeometry, HalfBlocksFollowAPointOneToOneAndMoveOnlyNearTheEdge) {
   ExpectView(g, 100, 61, 100, 78);
   EXPECT_EQ(g.Row, 0);
   EXPECT_EQ(g.StatusRow, 39);
+}
+
+// The 1:1 view shows no more than the area worth showing (a level's wall area from the top-left
+// corner), keeps within it while the point does, and goes beyond it only as far as the point needs.
+TEST(GraphicsGeometry, TheOneToOneViewKeepsToTheAreaWorthShowing) {
+  struct Case {
+    const char* name;
+    WindowMetrics window;
+    int areaWidth, areaHeight, x, y;
+    int viewX, viewY, viewWidth, viewHeight, column, statusRow;
+  };
+  const Case cases[] = {
+      {"80x25, a calculator screen: the left part", {80, 25}, 128, 57, 20, 20, 0, 0, 80, 50, 0, -1},
+      {"80x25: never past the area's right edge", {80, 25}, 128, 57, 120, 50, 48, 7, 80, 50, 0, -1},
+      {"80x25: a ball beyond the field", {80, 25}, 128, 57, 200, 30, 129, 5, 80, 50, 0, -1},
+      {"160x50: the whole area, centred, a status row", {160, 50}, 128, 57, 120, 50, 0, 0, 128, 57, 16, 39},
+      {"80x25, a low area: a status row below it", {80, 25}, 200, 40, 150, 20, 110, 0, 80, 40, 0, 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GraphicsGeometry g = GraphicsGeometryFor(GraphicsMeans::Blocks, c.window, c.x, c.y, {}, c.areaWidth, c.areaHeight);
+    EXPECT_TRUE(g.Follows);
+    ExpectView(g, c.viewX, c.viewY, c.viewWidth, c.viewHeight);
+    EXPECT_EQ(g.Column, c.column);
+    EXPECT_EQ(g.StatusRow, c.statusRow);
+  }
+  // Stepping across a calculator screen in 80x25 the view moves only within it.
+  GraphicsGeometry g;
+  std::set<int> xs, ys;
+  for (int x = 2; x < 126; ++x) {
+    g = GraphicsGeometryFor(GraphicsMeans::Blocks, {80, 25}, x, x * 54 / 126, g, 128, 57);
+    xs.insert(g.ViewX);
+    ys.insert(g.ViewY);
+  }
+  EXPECT_EQ(*xs.rbegin(), 48);  // the area's right edge, never the surface's
+  EXPECT_EQ(ys, (std::set<int>{0, 7}));
 }
 
 TEST(GraphicsGeometry, MouseReportsMapOntoTheSurfaceThroughTheGeometryShown) {
