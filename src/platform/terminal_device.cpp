@@ -75,8 +75,16 @@ struct Session {
   bool PixelMouse = false;
   MouseState Mouse;
   // Each press and release, with where it happened, read in turn before the pointer's later moves: a
-  // click or a drag whose reports came in one read is still a press, then a release.
-  std::deque<MouseState> ButtonChanges;
+  // click or a drag whose reports came in one read is still a press, then a release. One that came
+  // after keys still unread waits for them (a Delete typed just before a click removes what was
+  // selected, not what the click takes); meanwhile the reading stays the last one given.
+  struct ButtonChange {
+    MouseState Reading;
+    uint64_t AfterKeys;  // how many keys must have been read before it
+  };
+  std::deque<ButtonChange> ButtonChanges;
+  uint64_t KeysRead = 0;
+  MouseState LastReading;
   // The memory as last presented, so that an unchanged screen costs a comparison, not a frame.
   TextCell ShownText[TextRows][TextColumns];
   PaletteEntry ShownPalette[256];
@@ -215,7 +223,7 @@ void TakeMouseReports(Session& s) {
     if (!r.Motion) {
       int bit = r.Button == 0 ? 1 : r.Button == 2 ? 2 : r.Button == 1 ? 4 : 0;
       s.Mouse.Buttons = r.Released ? s.Mouse.Buttons & ~bit : s.Mouse.Buttons | bit;
-      if (s.ButtonChanges.size() < MaxButtonChanges) s.ButtonChanges.push_back(s.Mouse);
+      if (s.ButtonChanges.size() < MaxButtonChanges) s.ButtonChanges.push_back({s.Mouse, s.KeysRead + r.KeysBefore});
     }
   }
   s.Decoder.Mouse.clear();
@@ -235,14 +243,14 @@ void FollowMode(Session& s, const Device& d) {
       NoteModeOn(TerminalMode::MousePixels);
     }
     s.MouseReporting = true;
-    s.Mouse.Buttons = 0;
+    s.Mouse.Buttons = s.LastReading.Buttons = 0;
   }
   bool mouseOff = !graphics && s.MouseReporting;
   if (mouseOff) {
     // No report tells of a release from now on: the buttons count as up.
     out += MouseOff;
     s.MouseReporting = false;
-    s.Mouse.Buttons = 0;
+    s.Mouse.Buttons = s.LastReading.Buttons = 0;
     s.ButtonChanges.clear();
   }
   if (!graphics && s.Image.Shown) {
@@ -615,6 +623,7 @@ uint8_t TerminalDevice::ReadKey() {
     if (HasKey(s, *this)) {
       uint8_t key = s.Keys.front();
       s.Keys.pop_front();
+      ++s.KeysRead;
       LastKeyMs = NowMs();
       return key;
     }
@@ -635,18 +644,20 @@ MouseState TerminalDevice::ReadMouse() {
   FollowMode(s, *this);
   ReadInput(s, 0);
   PresentSoon(s, *this);
-  if (s.ButtonChanges.empty()) return s.Mouse;
-  MouseState reading = s.ButtonChanges.front();
+  if (s.ButtonChanges.empty()) return s.LastReading = s.Mouse;
+  const Session::ButtonChange& next = s.ButtonChanges.front();
+  if (next.AfterKeys > s.KeysRead && !s.Keys.empty()) return s.LastReading;  // the keys before it first
+  s.LastReading = next.Reading;
   s.ButtonChanges.pop_front();
-  return reading;
+  return s.LastReading;
 }
 
 // Where keys moved the point: the reading until the pointer moves, unclamped, so that a point kept
 // outside the picture is not taken for a motion into it.
 void TerminalDevice::SetMousePosition(int x, int y) {
   Session& s = *Current;
-  s.Mouse.X = x;
-  s.Mouse.Y = y;
+  s.Mouse.X = s.LastReading.X = x;
+  s.Mouse.Y = s.LastReading.Y = y;
 }
 
 void TerminalDevice::Delay(int milliseconds) {

@@ -221,6 +221,7 @@ size_t ParseCsi(KeyDecoder& d, std::string_view s, std::deque<uint8_t>& keys) {
   if (!params.empty() && params[0] == '<') {
     MouseReport report;
     if (paramEnd == i && ParseMouseReport(params, char(final), report)) {
+      report.KeysBefore = keys.size();
       if (d.Mouse.size() >= MaxMouseReports) d.Mouse.erase(d.Mouse.begin());
       d.Mouse.push_back(report);
     }

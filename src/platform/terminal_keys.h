@@ -21,6 +21,7 @@ struct MouseReport {
   bool Released = false;  // the final byte was 'm'
   bool Motion = false;    // b's bit 32: moved, with Button held (3: nothing held)
   int X = 0, Y = 0;       // as sent: 1-based cells, or pixels (from 0) in mode 1016
+  size_t KeysBefore = 0;  // the keys in the decoder's output when it came: those typed before it
   bool operator==(const MouseReport&) const = default;
 };
 

@@ -193,4 +193,40 @@ TEST_F(TunnelixMap, InKittyTheMouseDrawsAndThePictureShowsIt) {
   EXPECT_EQ(std::memcmp(&LevelAt(1).Objects[2], "\x03\x52\x0f\x66\x14", 5), 0);  // BAR 82..102, rows 15..34
 }
 
+// Keys typed just before a click, all in one read (a quick hand, or a slow link that batches its
+// input): the keys act first. The selected line moves and is removed, then the click selects the other.
+TEST_F(TunnelixMap, AKeyTypedJustBeforeAClickActsFirst) {
+  EditorStart kitty;
+  kitty.columns = 100;
+  kitty.rows = 30;
+  kitty.probeAnswer = "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c";
+  EditorPty editor(scratch.Path.string(), kitty);
+  ASSERT_TRUE(editor.WaitForText("CHOOSE LEVELFILE"));
+  ASSERT_TRUE(editor.Answer("1", "ENTER LEVELNAME"));
+  ASSERT_TRUE(editor.Answer("ORDER\r", "5: LEVELS (0)"));
+  ASSERT_TRUE(editor.Answer("5", "CREATE SINGLEPLAYER LEVEL"));
+  ASSERT_TRUE(editor.Answer("5", "EDIT LEVEL #1"));
+  ASSERT_TRUE(editor.Answer("M", "NOTHING SELECTED"));
+  auto cell = [](int x, int y) { return std::to_string(x / 5 + 19) + ";" + std::to_string(y / 10 + 5); };
+  auto drag = [&](int x0, int y0, int x1, int y1) {
+    editor.Send("\x1b[<35;" + cell(x0, y0) + "M");
+    editor.Send("\x1b[<0;" + cell(x0, y0) + "M");
+    editor.Send("\x1b[<32;" + cell(x1, y1) + "M");
+    editor.Send("\x1b[<0;" + cell(x1, y1) + "m");
+  };
+  editor.Send("l");
+  ASSERT_TRUE(editor.WaitForText("NEW OBJECT 1 LINE"));
+  drag(22, 15, 62, 35);
+  ASSERT_TRUE(editor.WaitForText("OBJECT 1 LINE (22,15)-(62,35)  TAB"));
+  editor.Send("l");
+  ASSERT_TRUE(editor.WaitForText("NEW OBJECT 2 LINE"));
+  drag(82, 15, 102, 35);
+  ASSERT_TRUE(editor.WaitForText("OBJECT 2 LINE (82,15)-(102,35)  TAB"));
+  // A move first, so that the map reads the rest while it is busy with it.
+  editor.Send("\x1b[Cx\x1b[<0;" + cell(42, 25) + "M\x1b[<0;" + cell(42, 25) + "m");
+  ASSERT_TRUE(editor.WaitForText("OBJECT 1 LINE (22,15)-(62,35)  TAB")) << "the line clicked, after the other went";
+  editor.Pump(200);
+  EXPECT_FALSE(editor.Shows("OBJECT 2")) << editor.ScreenText();
+}
+
 }  // namespace

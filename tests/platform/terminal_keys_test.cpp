@@ -312,4 +312,14 @@ TEST(KeyDecoder, MouseReportsAreCollectedNotTyped) {
   }
 }
 
+// Each report knows how many keys came before it, so that the device can give them in that order.
+TEST(KeyDecoder, AMouseReportCountsTheKeysBeforeIt) {
+  KeyDecoder d;
+  std::deque<uint8_t> keys{'a'};  // one from an earlier read, not taken yet
+  FeedKeyDecoder(d, "b\x1b[<0;1;1M\x1b[C\x1b[<0;1;1m", 0, keys);
+  ASSERT_EQ(d.Mouse.size(), 2u);
+  EXPECT_EQ(d.Mouse[0].KeysBefore, 2u);
+  EXPECT_EQ(d.Mouse[1].KeysBefore, 4u);  // and the arrow's two bytes
+}
+
 }  // namespace
