@@ -75,15 +75,16 @@ struct Session {
   bool PixelMouse = false;
   MouseState Mouse;
   // Each press and release, with where it happened, read in turn before the pointer's later moves: a
-  // click or a drag whose reports came in one read is still a press, then a release. One that came
-  // after keys still unread waits for them (a Delete typed just before a click removes what was
-  // selected, not what the click takes); meanwhile the reading stays the last one given.
+  // click or a drag whose reports came in one read is still a press, then a release. A change or a
+  // move that came after keys still unread waits for them (a Delete typed just before a click removes
+  // what was selected, not what the click takes); meanwhile the reading stays the last one given.
   struct ButtonChange {
     MouseState Reading;
     uint64_t AfterKeys;  // how many keys must have been read before it
   };
   std::deque<ButtonChange> ButtonChanges;
   uint64_t KeysRead = 0;
+  uint64_t MovedAfterKeys = 0;  // the last report's AfterKeys
   MouseState LastReading;
   // The memory as last presented, so that an unchanged screen costs a comparison, not a frame.
   TextCell ShownText[TextRows][TextColumns];
@@ -220,10 +221,11 @@ void TakeMouseReports(Session& s) {
     if (!s.MouseReporting || r.Button >= 64) continue;
     int x = s.PixelMouse ? r.X : r.X - 1, y = s.PixelMouse ? r.Y : r.Y - 1;
     MouseToSurface(s.Geometry, x, y, s.PixelMouse, s.Mouse.X, s.Mouse.Y);
+    s.MovedAfterKeys = s.KeysRead + r.KeysBefore;
     if (!r.Motion) {
       int bit = r.Button == 0 ? 1 : r.Button == 2 ? 2 : r.Button == 1 ? 4 : 0;
       s.Mouse.Buttons = r.Released ? s.Mouse.Buttons & ~bit : s.Mouse.Buttons | bit;
-      if (s.ButtonChanges.size() < MaxButtonChanges) s.ButtonChanges.push_back({s.Mouse, s.KeysRead + r.KeysBefore});
+      if (s.ButtonChanges.size() < MaxButtonChanges) s.ButtonChanges.push_back({s.Mouse, s.MovedAfterKeys});
     }
   }
   s.Decoder.Mouse.clear();
@@ -644,9 +646,10 @@ MouseState TerminalDevice::ReadMouse() {
   FollowMode(s, *this);
   ReadInput(s, 0);
   PresentSoon(s, *this);
-  if (s.ButtonChanges.empty()) return s.LastReading = s.Mouse;
+  auto keysFirst = [&](uint64_t afterKeys) { return afterKeys > s.KeysRead && !s.Keys.empty(); };
+  if (s.ButtonChanges.empty()) return keysFirst(s.MovedAfterKeys) ? s.LastReading : s.LastReading = s.Mouse;
   const Session::ButtonChange& next = s.ButtonChanges.front();
-  if (next.AfterKeys > s.KeysRead && !s.Keys.empty()) return s.LastReading;  // the keys before it first
+  if (keysFirst(next.AfterKeys)) return s.LastReading;
   s.LastReading = next.Reading;
   s.ButtonChanges.pop_front();
   return s.LastReading;

@@ -194,7 +194,8 @@ TEST_F(TunnelixMap, InKittyTheMouseDrawsAndThePictureShowsIt) {
 }
 
 // Keys typed just before a click, all in one read (a quick hand, or a slow link that batches its
-// input): the keys act first. The selected line moves and is removed, then the click selects the other.
+// input): the keys act first. The selected line moves and is removed, then the click selects the
+// other; a ball added before the pointer moves goes where the cursor was.
 TEST_F(TunnelixMap, AKeyTypedJustBeforeAClickActsFirst) {
   EditorStart kitty;
   kitty.columns = 100;
@@ -227,6 +228,9 @@ TEST_F(TunnelixMap, AKeyTypedJustBeforeAClickActsFirst) {
   ASSERT_TRUE(editor.WaitForText("OBJECT 1 LINE (22,15)-(62,35)  TAB")) << "the line clicked, after the other went";
   editor.Pump(200);
   EXPECT_FALSE(editor.Shows("OBJECT 2")) << editor.ScreenText();
+  // A move of the pointer after keys waits for them too: N puts the ball where the cursor was.
+  editor.Send("dn\x1b[<35;" + cell(70, 40) + "M");
+  EXPECT_TRUE(editor.WaitForText("BALL 1 (22,15) DIR 0")) << "the cursor on the line's first point";
 }
 
 }  // namespace
