@@ -429,7 +429,8 @@ std::string GraphicsFrame(Session& s, const Device& d) {
   ImageChange change = ChangeShown(s, g, ImageChangeFor(s.Image, picture, d.Palette, g, lost));
   if (change == ImageChange::None) return out;
   BackgroundUnderSixel(s, g, out);
-  out += ShowImage(s.Image, change, std::move(picture), d.Palette, g, s.Features.SixelRegisters, KittyEditsBlended(s.Features));
+  out += ShowImage(s.Image, change, std::move(picture), d.Palette, g, s.Features.SixelRegisters,
+                   KittyEditsBlended(s.Features));
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
   return out;
 }
@@ -462,7 +463,8 @@ std::string TextFrame(Session& s, const Device& d) {
     s.Render.CursorShown = 0;
   }
   BackgroundUnderSixel(s, g, out);
-  out += ShowImage(s.LiveImage, change, std::move(picture), d.Live.Palette, g, s.Features.SixelRegisters, KittyEditsBlended(s.Features));
+  out += ShowImage(s.LiveImage, change, std::move(picture), d.Live.Palette, g, s.Features.SixelRegisters,
+                   KittyEditsBlended(s.Features));
   s.Render.CurX = s.Render.CurY = -1;  // the image moved the cursor
   out += RenderFrame(grid, s.Render, s.Options);
   return out;
