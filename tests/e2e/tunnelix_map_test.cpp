@@ -30,6 +30,45 @@ struct TunnelixMap : ::testing::Test {
   ~TunnelixMap() override { ResetState(); }
 };
 
+// A terminal that answers as kitty does: images, cells of 10x20 pixels, 100x30 of them.
+EditorStart KittyTerminal() {
+  EditorStart kitty;
+  kitty.columns = 100;
+  kitty.rows = 30;
+  kitty.probeAnswer = "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c";
+  return kitty;
+}
+
+// A new file of one singleplayer level, its editor open: true when each screen came.
+bool NewLevelsEditor(EditorPty& editor, const std::string& name) {
+  return editor.WaitForText("CHOOSE LEVELFILE") && editor.Answer("1", "ENTER LEVELNAME") &&
+         editor.Answer(name + "\r", "5: LEVELS (0)") && editor.Answer("5", "CREATE SINGLEPLAYER LEVEL") &&
+         editor.Answer("5", "EDIT LEVEL #1");
+}
+
+// The map's picture in KittyTerminal is twice the size: at cell (18, 4), a cell is 5x10 pixels of the
+// surface, and a report gives its centre: cell (c, r), 1-based, is pixel (5 (c - 19) + 2, 10 (r - 5) + 5).
+std::string KittyCell(int x, int y) { return std::to_string(x / 5 + 19) + ";" + std::to_string(y / 10 + 5); }
+
+// A drag on the map from (x0, y0) to (x1, y1): the pointer moves there, presses, moves and releases.
+void KittyDrag(EditorPty& editor, int x0, int y0, int x1, int y1) {
+  editor.Send("\x1b[<35;" + KittyCell(x0, y0) + "M");  // the pointer moves: the begin point follows
+  editor.Send("\x1b[<0;" + KittyCell(x0, y0) + "M");   // pressed
+  editor.Send("\x1b[<32;" + KittyCell(x1, y1) + "M");  // dragged
+  editor.Send("\x1b[<0;" + KittyCell(x1, y1) + "m");   // released
+}
+
+// Object k, a new LINE, drawn on the map with a drag from (x0, y0) to (x1, y1); true when the status
+// line shows it.
+bool LineDrawn(EditorPty& editor, int k, int x0, int y0, int x1, int y1) {
+  const std::string object = "OBJECT " + std::to_string(k) + " LINE";
+  const std::string at = "(" + std::to_string(x0) + "," + std::to_string(y0) + ")-(" + std::to_string(x1) + "," +
+                         std::to_string(y1) + ")  TAB";
+  if (!editor.Answer("l", "NEW " + object)) return false;
+  KittyDrag(editor, x0, y0, x1, y1);
+  return editor.WaitForText(object + " " + at);
+}
+
 // Keys in tmux's names, each pressed `times` times.
 void Press(const TmuxPane& pane, const std::string& key, int times = 1) {
   for (int i = 0; i < times; ++i) pane.Press(key);
@@ -131,34 +170,17 @@ TEST_F(TunnelixMap, AuthorDrawsALevelOnTheMapWithTheKeysAndCompilesIt) {
 // once and then edited; a LINE drawn with a drag and a BAR with a click, a click and Enter show in
 // the picture the decoder rebuilds, the selected one highlighted, and the file holds them.
 TEST_F(TunnelixMap, InKittyTheMouseDrawsAndThePictureShowsIt) {
-  EditorStart kitty;
-  kitty.columns = 100;
-  kitty.rows = 30;
-  kitty.probeAnswer = "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c";
-  EditorPty editor(scratch.Path.string(), kitty);
-  ASSERT_TRUE(editor.WaitForText("CHOOSE LEVELFILE"));
-  ASSERT_TRUE(editor.Answer("1", "ENTER LEVELNAME"));
-  ASSERT_TRUE(editor.Answer("KITTY\r", "5: LEVELS (0)"));
-  ASSERT_TRUE(editor.Answer("5", "CREATE SINGLEPLAYER LEVEL"));
-  ASSERT_TRUE(editor.Answer("5", "EDIT LEVEL #1"));
+  EditorPty editor(scratch.Path.string(), KittyTerminal());
+  ASSERT_TRUE(NewLevelsEditor(editor, "KITTY"));
   size_t opened = editor.output.size();
   ASSERT_TRUE(editor.Answer("M", "NOTHING SELECTED"));
-  // Twice the size in 100x30 cells of 10x20: the picture at cell (18, 4); a cell is 5x10 pixels of
-  // the surface, and a report gives its centre: cell (c, r), 1-based, is pixel (5 (c - 19) + 2, 10 (r - 5) + 5).
-  auto cell = [](int x, int y) { return std::to_string(x / 5 + 19) + ";" + std::to_string(y / 10 + 5); };
-  editor.Send("l");
-  ASSERT_TRUE(editor.WaitForText("NEW OBJECT 1 LINE"));
-  editor.Send("\x1b[<35;" + cell(22, 15) + "M");   // the pointer moves: the begin point follows
-  editor.Send("\x1b[<0;" + cell(22, 15) + "M");    // pressed
-  editor.Send("\x1b[<32;" + cell(62, 35) + "M");   // dragged
-  editor.Send("\x1b[<0;" + cell(62, 35) + "m");    // released
-  ASSERT_TRUE(editor.WaitForText("OBJECT 1 LINE (22,15)-(62,35)  TAB"));
+  ASSERT_TRUE(LineDrawn(editor, 1, 22, 15, 62, 35));
   editor.Send("b");
   ASSERT_TRUE(editor.WaitForText("NEW OBJECT 2 BAR"));
-  editor.Send("\x1b[<35;" + cell(82, 15) + "M");
-  editor.Send("\x1b[<0;" + cell(82, 15) + "M");
-  editor.Send("\x1b[<0;" + cell(82, 15) + "m");    // a click: the begin point
-  editor.Send("\x1b[<35;" + cell(102, 35) + "M");  // the end follows the pointer
+  editor.Send("\x1b[<35;" + KittyCell(82, 15) + "M");
+  editor.Send("\x1b[<0;" + KittyCell(82, 15) + "M");
+  editor.Send("\x1b[<0;" + KittyCell(82, 15) + "m");    // a click: the begin point
+  editor.Send("\x1b[<35;" + KittyCell(102, 35) + "M");  // the end follows the pointer
   ASSERT_TRUE(editor.WaitForText("NEW OBJECT 2 BAR (82,15)-(102,35)  END"));
   editor.Send("\r");
   ASSERT_TRUE(editor.WaitForText("OBJECT 2 BAR (82,15)-(102,35)  TAB"));
@@ -197,39 +219,18 @@ TEST_F(TunnelixMap, InKittyTheMouseDrawsAndThePictureShowsIt) {
 // input): the keys act first. The selected line moves and is removed, then the click selects the
 // other; a ball added before the pointer moves goes where the cursor was.
 TEST_F(TunnelixMap, AKeyTypedJustBeforeAClickActsFirst) {
-  EditorStart kitty;
-  kitty.columns = 100;
-  kitty.rows = 30;
-  kitty.probeAnswer = "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62c";
-  EditorPty editor(scratch.Path.string(), kitty);
-  ASSERT_TRUE(editor.WaitForText("CHOOSE LEVELFILE"));
-  ASSERT_TRUE(editor.Answer("1", "ENTER LEVELNAME"));
-  ASSERT_TRUE(editor.Answer("ORDER\r", "5: LEVELS (0)"));
-  ASSERT_TRUE(editor.Answer("5", "CREATE SINGLEPLAYER LEVEL"));
-  ASSERT_TRUE(editor.Answer("5", "EDIT LEVEL #1"));
+  EditorPty editor(scratch.Path.string(), KittyTerminal());
+  ASSERT_TRUE(NewLevelsEditor(editor, "ORDER"));
   ASSERT_TRUE(editor.Answer("M", "NOTHING SELECTED"));
-  auto cell = [](int x, int y) { return std::to_string(x / 5 + 19) + ";" + std::to_string(y / 10 + 5); };
-  auto drag = [&](int x0, int y0, int x1, int y1) {
-    editor.Send("\x1b[<35;" + cell(x0, y0) + "M");
-    editor.Send("\x1b[<0;" + cell(x0, y0) + "M");
-    editor.Send("\x1b[<32;" + cell(x1, y1) + "M");
-    editor.Send("\x1b[<0;" + cell(x1, y1) + "m");
-  };
-  editor.Send("l");
-  ASSERT_TRUE(editor.WaitForText("NEW OBJECT 1 LINE"));
-  drag(22, 15, 62, 35);
-  ASSERT_TRUE(editor.WaitForText("OBJECT 1 LINE (22,15)-(62,35)  TAB"));
-  editor.Send("l");
-  ASSERT_TRUE(editor.WaitForText("NEW OBJECT 2 LINE"));
-  drag(82, 15, 102, 35);
-  ASSERT_TRUE(editor.WaitForText("OBJECT 2 LINE (82,15)-(102,35)  TAB"));
+  ASSERT_TRUE(LineDrawn(editor, 1, 22, 15, 62, 35));
+  ASSERT_TRUE(LineDrawn(editor, 2, 82, 15, 102, 35));
   // A move first, so that the map reads the rest while it is busy with it.
-  editor.Send("\x1b[Cx\x1b[<0;" + cell(42, 25) + "M\x1b[<0;" + cell(42, 25) + "m");
+  editor.Send("\x1b[Cx\x1b[<0;" + KittyCell(42, 25) + "M\x1b[<0;" + KittyCell(42, 25) + "m");
   ASSERT_TRUE(editor.WaitForText("OBJECT 1 LINE (22,15)-(62,35)  TAB")) << "the line clicked, after the other went";
   editor.Pump(200);
   EXPECT_FALSE(editor.Shows("OBJECT 2")) << editor.ScreenText();
   // A move of the pointer after keys waits for them too: N puts the ball where the cursor was.
-  editor.Send("dn\x1b[<35;" + cell(70, 40) + "M");
+  editor.Send("dn\x1b[<35;" + KittyCell(70, 40) + "M");
   EXPECT_TRUE(editor.WaitForText("BALL 1 (22,15) DIR 0")) << "the cursor on the line's first point";
 }
 
